@@ -1,0 +1,40 @@
+// The record engine on arbitrary lines: the first bytes up to 0x00 declare the fields (pairs of a type
+// selector and a width), the rest are lines. Every line is parsed, and the parsed values are assembled
+// back into a line, which must never be shorter than the declared record nor crash.
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "core/file_io.h"
+#include "hostformats/rec_type.h"
+
+namespace {
+constexpr std::int16_t kTypes[] = {zav::kHostInteger,    zav::kHostLong, zav::kHostSingle, zav::kHostDouble,
+                                   zav::kHostDate,       zav::kHostText, zav::kHostStamp,  zav::kHostMoney,
+                                   zav::kHostZeroPadded, zav::kHostTime};
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string_view input(reinterpret_cast<const char*>(data), size);
+    const std::size_t split = input.find('\0');
+    const std::string_view declaration = input.substr(0, split);
+    const std::string_view lines = split == std::string_view::npos ? std::string_view() : input.substr(split + 1);
+
+    zav::clsRecType rec;
+    rec.SetID(1, 1, std::string(lines.substr(0, 1)));
+    rec.AddField("RecID", zav::kHostText, 0, 1);
+    for (std::size_t i = 0; i + 1 < declaration.size() && i < 64; i += 2) {
+        const auto type = kTypes[static_cast<unsigned char>(declaration[i]) % std::size(kTypes)];
+        const auto width = static_cast<std::int16_t>(static_cast<unsigned char>(declaration[i + 1]) % 40);
+        rec.AddField("F" + std::to_string(i), type, 0, width);
+    }
+    zav::LineSplitter splitter(lines);
+    std::string_view line;
+    while (splitter.Next(line)) {
+        (void)rec.TestID(line);
+        rec.Parse(line);
+        const std::string out = rec.Buffer(0);
+        if (!out.empty() && out.size() < static_cast<std::size_t>(rec.RecLen())) __builtin_trap();
+    }
+    return 0;
+}
