@@ -5,6 +5,7 @@
 #include "core/errors.h"
 #include "core/home.h"
 #include "core/identity.h"
+#include "core/output_file.h"
 #include "core/text.h"
 #include "hostformats/host_formats.h"
 #include "setup/registry_store.h"
@@ -29,7 +30,8 @@ RegistryStore& CliContext::Store() {
 }
 
 int RunCommandLine(int argc, char** argv, const DesktopStarter& desktop) {
-    RegisterHostFormats();  // the route and reading drivers reach the MVRS and E5000 converters
+    RegisterHostFormats();               // the route and reading drivers reach the MVRS and E5000 converters
+    RemoveUnfinishedOutputsOnSignals();  // Ctrl-C or a shutdown leaves no half-written file behind
     CLI::App app{std::string(kProductName) + " " + kVersionText +
                      ": route and reading conversions for handheld meter reading.\n"
                      "Without a command, starts the desktop application.",

@@ -31,17 +31,20 @@ std::string ErrorDescription(int number);
 
 // A run-time error. Drivers catch it and report Description() as the system says.
 class RuntimeError : public std::runtime_error {
-public:
+  public:
     explicit RuntimeError(int number);
     RuntimeError(int number, const std::string& description);
 
     int Number() const { return number_; }
     const std::string& Description() const { return description_; }
 
-private:
+  private:
     int number_;
     std::string description_;
 };
+
+// The run-log line of an error: its description with "Error: " before it, unless it has it already.
+std::string ErrorLine(const std::string& description);
 
 // Maps a C errno value from a file operation to the platform's error number.
 int ErrorNumberFromErrno(int err);

@@ -11,19 +11,44 @@
 
 #include "core/byte_scan.h"
 #include "core/errors.h"
+#include "core/output_file.h"
 
 namespace zav {
 
-std::string ReadFileBytes(const std::filesystem::path& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+int OpenInputFile(const std::filesystem::path& path) {
+    // O_NONBLOCK: opening a FIFO with no writer would otherwise wait forever.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) throw FileError(errno);
-    std::string bytes;
     struct stat st {};
-    if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+    if (::fstat(fd, &st) != 0) {
+        const int err = errno;
+        ::close(fd);
+        throw FileError(err);
+    }
+    if (!S_ISREG(st.st_mode)) {
         ::close(fd);
         throw RuntimeError(kErrPathFileAccess);
     }
-    if (st.st_size > 0) bytes.reserve(static_cast<std::size_t>(st.st_size));
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    return fd;
+}
+
+std::string NotAFileProblem(const std::filesystem::path& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0 || S_ISREG(st.st_mode)) return "";
+    const char* kind = S_ISDIR(st.st_mode)                          ? "a folder"
+                       : S_ISFIFO(st.st_mode)                       ? "a FIFO"
+                       : S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode) ? "a device"
+                       : S_ISSOCK(st.st_mode)                       ? "a socket"
+                                                                    : "not a regular file";
+    return path.string() + " is " + kind + ", not a file";
+}
+
+std::string ReadFileBytes(const std::filesystem::path& path) {
+    const int fd = OpenInputFile(path);
+    std::string bytes;
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && st.st_size > 0) bytes.reserve(static_cast<std::size_t>(st.st_size));
     char buf[1 << 16];
     while (true) {
         const ssize_t n = ::read(fd, buf, sizeof buf);
@@ -40,21 +65,10 @@ std::string ReadFileBytes(const std::filesystem::path& path) {
     return bytes;
 }
 
-void WriteFileBytes(const std::filesystem::path& path, std::string_view bytes) {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (fd < 0) throw FileError(errno);
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            const int err = errno;
-            ::close(fd);
-            throw FileError(err);
-        }
-        done += static_cast<std::size_t>(n);
-    }
-    if (::close(fd) != 0) throw FileError(errno);
+void WriteFileBytes(const std::filesystem::path& path, std::string_view bytes, const std::string& shownName) {
+    OutputFile file(path, shownName);
+    file.Write(bytes);
+    file.Finish();
 }
 
 bool FileExists(const std::filesystem::path& path) {
@@ -129,17 +143,13 @@ std::size_t ReadSome(int fd, char* into, std::size_t size) {
 TextFileStream::TextFileStream(const std::filesystem::path& path) : TextFileStream(path, 0, UINTMAX_MAX) {}
 
 TextFileStream::TextFileStream(const std::filesystem::path& path, std::uintmax_t begin, std::uintmax_t end) {
-    fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd_ < 0) throw FileError(errno);
+    fd_ = OpenInputFile(path);
     struct stat st {};
-    if (::fstat(fd_, &st) == 0 && S_ISDIR(st.st_mode)) {
-        ::close(fd_);
-        throw RuntimeError(kErrPathFileAccess);
-    }
+    ::fstat(fd_, &st);
     const std::uintmax_t length = st.st_size > 0 ? static_cast<std::uintmax_t>(st.st_size) : 0;
     begin = std::min(begin, length);
     size_ = std::min(end, length) - std::min(begin, std::min(end, length));
-    // The whole file is read to its end, also past the length it had (a file still growing, a pipe).
+    // The whole file is read to its end, also past the length it had (a file still growing).
     left_ = end == UINTMAX_MAX ? UINTMAX_MAX : size_;
     block_.resize(kStreamBlock);
     try {

@@ -8,11 +8,20 @@
 
 namespace zav {
 
+// Opens a file for reading without waiting on it: a FIFO, a device or a folder is refused (75,
+// "Path/File access error") instead of blocking the run or reading endlessly. Returns the descriptor.
+// THROWS RuntimeError (53 file not found, 70 permission denied, 75 not a regular file ...).
+int OpenInputFile(const std::filesystem::path& path);
+// "" when `path` names a regular file (or a link to one) or nothing at all; otherwise why it cannot be
+// an input, naming it: "<path> is a FIFO, not a file" (a folder, a device ... likewise).
+std::string NotAFileProblem(const std::filesystem::path& path);
+
 // All bytes of a file. THROWS RuntimeError (53 file not found, 70 permission denied ...).
 std::string ReadFileBytes(const std::filesystem::path& path);
 
-// Creates or replaces the file with exactly `bytes`. THROWS RuntimeError on failure.
-void WriteFileBytes(const std::filesystem::path& path, std::string_view bytes);
+// Creates or replaces the file with exactly `bytes`, through OutputFile (the file is replaced whole or
+// not at all). `shownName` names it in errors. THROWS RuntimeError ("Error: Could not write ...").
+void WriteFileBytes(const std::filesystem::path& path, std::string_view bytes, const std::string& shownName = "");
 
 // True when a regular file exists at `path` (a folder of that name is no file).
 bool FileExists(const std::filesystem::path& path);
@@ -112,9 +121,9 @@ class TextFileStream {
     // known): every byte is searched once for each, also in files whose lines end with the other one.
     std::size_t nextCR_ = static_cast<std::size_t>(-1);
     std::size_t nextLF_ = static_cast<std::size_t>(-1);
-    bool ended_ = false;  // the file has no more bytes
+    bool ended_ = false;                                     // the file has no more bytes
     std::uintmax_t left_ = static_cast<std::uintmax_t>(-1);  // bytes still to read from the file
-    std::uintmax_t read_ = 0;  // bytes read from the file (from the range's start)
+    std::uintmax_t read_ = 0;                                // bytes read from the file (from the range's start)
     std::uintmax_t size_ = 0;
     std::uintmax_t consumed_ = 0;
 };

@@ -1,35 +1,14 @@
 #include "core/file_writer.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
-
-#include "core/errors.h"
-
 namespace zav {
 
 namespace {
 constexpr std::size_t kBlock = 1 << 16;
 }
 
-FileWriter::FileWriter(const std::filesystem::path& path, Mode mode, const std::string& shownName) {
-    const int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (mode == Mode::Replace ? O_TRUNC : O_APPEND);
-    fd_ = ::open(path.c_str(), flags, 0644);
-    if (fd_ < 0) {
-        const RuntimeError error = FileError(errno);
-        throw RuntimeError(error.Number(), "Error: Could not write " + (shownName.empty() ? path.string() : shownName) +
-                                               ": " + error.Description());
-    }
+FileWriter::FileWriter(const std::filesystem::path& path, Mode mode, const std::string& shownName)
+    : file_(path, shownName, mode == Mode::Append ? OutputFile::Start::Existing : OutputFile::Start::Empty) {
     buffer_.reserve(kBlock);
-}
-
-FileWriter::~FileWriter() {
-    try {
-        Close();
-    } catch (const RuntimeError&) {
-        // Reported only through Close.
-    }
 }
 
 void FileWriter::Write(std::string_view bytes) {
@@ -38,32 +17,17 @@ void FileWriter::Write(std::string_view bytes) {
 }
 
 void FileWriter::Flush() {
-    std::size_t done = 0;
-    while (done < buffer_.size()) {
-        const ssize_t n = ::write(fd_, buffer_.data() + done, buffer_.size() - done);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            const int err = errno;
-            buffer_.clear();
-            throw FileError(err);
-        }
-        done += static_cast<std::size_t>(n);
-    }
-    buffer_.clear();
+    // A failed write leaves nothing buffered to be tried again.
+    std::string pending;
+    pending.swap(buffer_);
+    buffer_.reserve(kBlock);
+    file_.Write(pending);
 }
 
 void FileWriter::Close() {
-    if (fd_ < 0) return;
-    const int fd = fd_;
-    try {
-        Flush();
-    } catch (const RuntimeError&) {
-        fd_ = -1;
-        ::close(fd);
-        throw;
-    }
-    fd_ = -1;
-    if (::close(fd) != 0) throw FileError(errno);
+    if (!file_.IsOpen()) return;
+    Flush();
+    file_.Finish();
 }
 
 }  // namespace zav

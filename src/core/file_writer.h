@@ -1,10 +1,13 @@
 // An output file written in sequence (upload and orphan files): bytes are collected in memory and
-// handed to the file in large blocks, so writing a line costs no system call.
+// handed to the file in large blocks, so writing a line costs no system call. The file is written
+// through OutputFile: it replaces (or, appending, extends) the destination only when Close succeeds.
 #pragma once
 
 #include <filesystem>
 #include <string>
 #include <string_view>
+
+#include "core/output_file.h"
 
 namespace zav {
 
@@ -12,24 +15,24 @@ class FileWriter {
   public:
     enum class Mode { Replace, Append };
 
-    // Creates or replaces the file, or opens it for appending (a missing file is created).
-    // THROWS RuntimeError when it cannot be opened: its description is "Error: Could not write "
-    // followed by `shownName` (the path when empty), ": " and the platform's description.
+    // Starts a new file, or a copy of the existing one to append to (a missing file starts empty).
+    // THROWS RuntimeError when it cannot be started: its description is "Error: Could not write "
+    // followed by `shownName` (the path when empty), ": " and the reason.
     FileWriter(const std::filesystem::path& path, Mode mode, const std::string& shownName = "");
-    // Writes what is buffered and closes the file; a failure here goes unreported (call Close).
-    ~FileWriter();
+    // Not closed: nothing written reaches the destination, which stays as it was.
+    ~FileWriter() = default;
     FileWriter(const FileWriter&) = delete;
     FileWriter& operator=(const FileWriter&) = delete;
 
     // THROWS RuntimeError when a full buffer cannot be written.
     void Write(std::string_view bytes);
-    // Writes what is buffered and closes the file. THROWS RuntimeError when that fails.
+    // Writes what is buffered and puts the file in place (OutputFile::Finish). THROWS RuntimeError.
     void Close();
 
   private:
     void Flush();
 
-    int fd_ = -1;
+    OutputFile file_;
     std::string buffer_;
 };
 

@@ -24,6 +24,7 @@ namespace zav {
 
 class clsAdvanced;
 class clsZAV;
+class OutputBatch;
 class MeterRecordBuilder;
 struct MeterIndexSpans;
 class RouteIndexBuilder;
@@ -218,9 +219,10 @@ class clsExchange : public ExchangeSettings {
     // conversion does, without index or configuration records. True when a usable database was written.
     bool ConvertReRead();
 
-    // Step 15 of ConvertReading: the re-read database of the exceptions, with its questions and notices.
-    // False when it was declined or failed.
-    bool WriteExceptionReRead();
+    // The re-read database of the exceptions, with its questions and notices, built into `outputs`;
+    // `install` tells whether a unit is to be given it once the run's files are in place. False when
+    // it was declined or failed.
+    bool WriteExceptionReRead(OutputBatch& outputs, bool& install);
 
     // The first two outputs of the reading run (upload file, and orphan file and re-read database when
     // set up) that name one file, as the "Error: " line that refuses them; empty when there are none.

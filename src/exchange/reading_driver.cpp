@@ -7,6 +7,7 @@
 #include "core/errors.h"
 #include "core/file_io.h"
 #include "core/frontend.h"
+#include "core/output_file.h"
 #include "core/text.h"
 #include "exchange/exchange.h"
 #include "exchange/host_converters.h"
@@ -39,7 +40,7 @@ bool RunConverter(Converter converter) {
     try {
         return converter();
     } catch (const RuntimeError& e) {
-        AddLog(e.Description());
+        AddLog(ErrorLine(e.Description()));
     } catch (const std::bad_alloc&) {
         AddLog("Error: Out of memory");
     }
@@ -56,6 +57,14 @@ bool clsExchange::ConvertReading() {
 
     bool result = false;
     FirstRecord = false;  // only the flat converter sets it: after a host-format run the orphans warn nothing
+    // The upload, orphan and re-read files of the run are put in place together once it has succeeded;
+    // a run that fails leaves every one of them as it was.
+    OutputBatch outputs;
+    // A run that ends early or false after writing says that its files were dropped.
+    const auto dropped = [&] {
+        if (outputs.Pending() > 0) AddLog("Notice: No output file was changed: the conversion did not succeed");
+        return false;
+    };
     try {
         // Steps 1 to 6: the settings.
         if (Blank(ReadingSource)) {
@@ -64,6 +73,11 @@ bool clsExchange::ConvertReading() {
         }
         AddLog("Reading from " + ReadingSource);
         const fs::path source = SettingPath(ReadingSource);
+        // A FIFO, a device or a folder is named and refused: nothing waits on it.
+        if (const std::string problem = NotAFileProblem(source); !problem.empty()) {
+            AddLog("Error: Reading Source " + problem);
+            return false;
+        }
         if (!FileExists(source)) {
             AddLog("Error: Reading Source does not exist");
             return false;
@@ -185,34 +199,49 @@ bool clsExchange::ConvertReading() {
             ExchMap = clsExchMap(HomeFolder);
             if (!ExchMap.LoadMap(OrphanMap + MapExtension(kMapOrphan), kMapOrphan)) {
                 AddLog("Error: Could not load Orphan Conversion Map");
-                return false;
+                return dropped();
             }
             if (const std::string refusal = MapTypeRefusal(ExchMap, kMapOrphan); !refusal.empty()) {
                 AddLog(refusal);
-                return false;
+                return dropped();
             }
             if (!ExchMap.ValidateMap(report)) {
                 AddLog("Error: " + report);
-                return false;
+                return dropped();
             }
             AddLog(StartLine("Orphan"));
             // A failed orphan conversion leaves the orphan file incomplete: the run has not succeeded.
             if (!RunConverter([&] { return ConvertOrphanFlat(FileVersion); })) result = false;
-            if (FileExists(orphans))
-                AddLog("Notice: File " + OrphanDestination + " now contains " + std::to_string(SizeOf(orphans)) +
+            if (const fs::path written = OutputBatch::Current(orphans); FileExists(written))
+                AddLog("Notice: File " + OrphanDestination + " now contains " + std::to_string(SizeOf(written)) +
                        " bytes.");
         }
 
         // Step 15: the re-read database of the exceptions.
-        if (AutoReRead != 0) result = WriteExceptionReRead() && result;
+        bool installReRead = false;
+        if (AutoReRead != 0) result = WriteExceptionReRead(outputs, installReRead) && result;
 
+        if (result) {
+            outputs.Commit();
+            // A unit is given the re-read database only once it is in place.
+            if (installReRead &&
+                !InstallPRC(ReReadDestination, {AutoInstallUnit, AutoInstallPrompt != 0, AutoInstallLeave != 0},
+                            HomeFolder))
+                AddLog("Install Cancelled without selecting unit");
+        } else {
+            dropped();
+        }
         AddLog("Reading Conversion Finished");
         AddLog("");
         return result;
     } catch (const RuntimeError& e) {
         CurrentFrontend().ShowMessage(e.Description(), "Error");
+        AddLog(ErrorLine(e.Description()));
+        dropped();
     } catch (const std::exception& e) {
         CurrentFrontend().ShowMessage(e.what(), "Error");
+        AddLog(ErrorLine(e.what()));
+        dropped();
     }
     AddLog("Reading Conversion Finished");
     AddLog("");
@@ -239,7 +268,7 @@ std::string clsExchange::OutputCollision() const {
     return "";
 }
 
-bool clsExchange::WriteExceptionReRead() {
+bool clsExchange::WriteExceptionReRead(OutputBatch& outputs, bool& install) {
     AddLog("Writing Exceptions for Re-Read to " + ReReadDestination);
     const fs::path destination = SettingPath(ReReadDestination);
     const bool replacing = FileExists(destination);
@@ -273,15 +302,13 @@ bool clsExchange::WriteExceptionReRead() {
         AddLog("Notice: No exceptions found in reading.  Not creating re-read file");
         // The re-read file of an earlier run would look current and could be installed again.
         if (replacing && FileExists(destination)) {
-            DeleteFile(destination);
+            outputs.RemoveAtCommit(destination);
             AddLog("Notice: File " + ReReadDestination + " of an earlier run removed: there were no exceptions");
         }
         return true;
     }
     AddLog("Notice: ReRead File prepared with " + std::to_string(count) + " Meters");
-    if (AutoInstallApplies(ReReadZAVType, AutoInstall) &&
-        !InstallPRC(ReReadDestination, {AutoInstallUnit, AutoInstallPrompt != 0, AutoInstallLeave != 0}, HomeFolder))
-        AddLog("Install Cancelled without selecting unit");
+    install = AutoInstallApplies(ReReadZAVType, AutoInstall);
     return true;
 }
 

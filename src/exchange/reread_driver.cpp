@@ -30,6 +30,11 @@ bool clsExchange::PrepareReRead() {
         return false;
     }
     const fs::path source = SettingPath(ReReadSource);
+    // A FIFO, a device or a folder is named and refused: nothing waits on it.
+    if (const std::string problem = NotAFileProblem(source); !problem.empty()) {
+        AddLog("Error: ReRead Source " + problem);
+        return false;
+    }
     if (!FileExists(source)) {
         AddLog("Error: ReRead Source does not exist");
         return false;
@@ -52,7 +57,7 @@ bool clsExchange::PrepareReRead() {
             AddLog("Error: ReRead Destination already exists");
             return false;
         }
-        DeleteFile(destination);
+        // Replaced only when the new database is complete: a run that fails leaves it as it was.
         AddLog("Notice: File " + ReReadDestination + " overwritten on request");
     }
     if (ReReadMap.empty()) {
@@ -111,7 +116,13 @@ bool clsExchange::ConvertReReadList() {
     const std::int16_t version = LookupFileVersion(kVersionMajor, kVersionMinor);
     RouteZAV->SetVersion(version);
     const int containerType = ReReadZAVType == "PRC" || ReReadZAVType == "PDB" ? kContainerPDB : kContainerVFS;
-    if (RouteZAV->CreateZAV(SettingPath(ReReadDestination), containerType, State.Routes.Count() + lines + 1) != 0) {
+    std::int16_t created = -1;
+    try {
+        created = RouteZAV->CreateZAV(SettingPath(ReReadDestination), containerType, State.Routes.Count() + lines + 1);
+    } catch (const RuntimeError& e) {
+        AddLog(ErrorLine(e.Description()));  // which file, and why
+    }
+    if (created != 0) {
         AddLog("Error: Could not Create ReRead ZAV File");
         RouteZAV.reset();
         return false;
@@ -165,12 +176,12 @@ bool clsExchange::ConvertReRead() {
         const RuntimeError* error = dynamic_cast<const RuntimeError*>(&e);
         const std::string description = error ? error->Description() : std::string(e.what());
         CurrentFrontend().ShowMessage(description, "Error");
-        std::string line = "Error: " + description;
+        std::string line = ErrorLine(description);
         if (State.InputLines > 0) line += " in Line " + std::to_string(State.InputLines);
         AddLog(line);
         result = false;
     }
-    // Release the database (which completes what was written) and the conversion state.
+    // Release the database (an unclosed one is dropped) and the conversion state.
     RouteZAV.reset();
     State.DuplicateTags.Clear();
     return result;

@@ -50,6 +50,11 @@ bool clsExchange::PrepareRouteConversion() {
         return false;
     }
     const fs::path source = SettingPath(RouteSource);
+    // A FIFO, a device or a folder is named and refused: nothing waits on it.
+    if (const std::string problem = NotAFileProblem(source); !problem.empty()) {
+        AddLog("Error: Route Source " + problem);
+        return false;
+    }
     if (!FileExists(source)) {
         AddLog("Error: Route Source does not exist");
         return false;
@@ -72,7 +77,7 @@ bool clsExchange::PrepareRouteConversion() {
             AddLog("Error: Route Destination already exists");
             return false;
         }
-        DeleteFile(destination);
+        // Replaced only when the new database is complete: a run that fails leaves it as it was.
         AddLog("Notice: File " + RouteDestination + " overwritten on request");
     }
     if (RouteMap.empty()) {
@@ -158,10 +163,7 @@ bool clsExchange::FinishRouteDatabase(bool converted) {
 }
 
 void clsExchange::DiscardRouteZAV() {
-    if (!RouteZAV || !RouteZAV->Created()) return;
-    RouteZAV.reset();  // closes the file
-    std::error_code ec;
-    std::filesystem::remove(SettingPath(RouteDestination), ec);
+    RouteZAV.reset();  // an unclosed database is dropped: the destination stays as it was
 }
 
 bool clsExchange::ConvertRoute() {
@@ -184,7 +186,7 @@ bool clsExchange::ConvertRoute() {
         const std::string description = error ? error->Description() : std::string(e.what());
         CurrentFrontend().ShowMessage(description, "Error");
         // The run log says what went wrong, and where in the source when a line was being converted.
-        std::string line = "Error: " + description;
+        std::string line = ErrorLine(description);
         if (inConverter && State.InputLines > 0) line += " in Line " + std::to_string(State.InputLines);
         AddLog(line);
         if (!result) {
@@ -195,7 +197,7 @@ bool clsExchange::ConvertRoute() {
         closing = true;
     }
     if (closing) LogRouteClosingLines(State);
-    // Clean up: the tag set emptied, the database released (which completes the file).
+    // Clean up: the tag set emptied, the database released (an unclosed one is dropped).
     State.DuplicateTags.Clear();
     RouteZAV.reset();
     return result;

@@ -13,6 +13,7 @@
 #include <thread>
 #include <unordered_map>
 
+#include "core/errors.h"
 #include "core/file_io.h"
 #include "core/frontend.h"
 #include "core/number.h"
@@ -31,8 +32,12 @@ constexpr std::uintmax_t kSplitBytes = 256 * 1024;
 // The start of the first line that begins after the middle of the file: just after the first line
 // feed from there (a line feed always ends a line); 0 when there is none or the file cannot be read.
 std::uintmax_t SecondHalfStart(const std::filesystem::path& path, std::uintmax_t size) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return 0;
+    int fd = -1;
+    try {
+        fd = OpenInputFile(path);
+    } catch (const RuntimeError&) {
+        return 0;
+    }
     std::uintmax_t at = size / 2;
     std::uintmax_t found = 0;
     char block[4096];
@@ -78,7 +83,8 @@ void CountSecondHalf(const std::filesystem::path& path, std::uintmax_t begin, st
                 out.lines.push_back(out.lines.back());
                 continue;
             }
-            const auto [it, added] = known.try_emplace(std::string(route), static_cast<std::int32_t>(out.routes.size()));
+            const auto [it, added] =
+                known.try_emplace(std::string(route), static_cast<std::int32_t>(out.routes.size()));
             if (added) out.routes.push_back(it->first);
             out.lines.push_back(it->second);
         }
@@ -130,7 +136,7 @@ void clsExchange::CountRouteLines(const std::filesystem::path& sourcePath, std::
     } joiner{stop, worker};
 
     if (split > 0) source.EndAt(split);  // the first block read reaches no further than the middle
-    std::string_view line;  // in the stream's buffer, until the next line
+    std::string_view line;               // in the stream's buffer, until the next line
     while (source.ReadLine(line)) {
         SetProgressButton(3 * blocks, static_cast<long>(source.Position()) / kProgressBlock);
         ++State.InputLines;

@@ -5,6 +5,7 @@
 
 #include "advanced/advanced.h"
 #include "core/clock.h"
+#include "core/errors.h"
 #include "core/file_io.h"
 #include "core/frontend.h"
 #include "core/identity.h"
@@ -103,15 +104,15 @@ bool clsExchange::CreateRouteZAV(std::int32_t presize) {
     const int containerType = RouteZAVType == "PRC" || RouteZAVType == "PDB" ? kContainerPDB : kContainerVFS;
     const std::filesystem::path destination = SettingPath(RouteDestination);
     // A Palm database's record list grows as records come; it never holds more than 65,535 entries.
-    if (RouteZAV->CreateZAV(destination, containerType, std::min(presize, std::int32_t{65535})) == 0) {
-        zavFields_ = std::make_unique<ZAVFieldIndex>(ZAVFieldIndex::Resolve(*RouteZAV));
-        return true;
+    try {
+        if (RouteZAV->CreateZAV(destination, containerType, std::min(presize, std::int32_t{65535})) == 0) {
+            zavFields_ = std::make_unique<ZAVFieldIndex>(ZAVFieldIndex::Resolve(*RouteZAV));
+            return true;
+        }
+    } catch (const RuntimeError& e) {
+        AddLog(ErrorLine(e.Description()));  // which file, and why (another run writing it, no space ...)
     }
     AddLog("Error: Could not Create Route ZAV File");
-    // What a creation that failed half-way left behind is no database (the driver removed or was told of
-    // no older file there).
-    std::error_code ec;
-    if (std::filesystem::is_regular_file(destination, ec)) std::filesystem::remove(destination, ec);
     return false;
 }
 

@@ -123,15 +123,16 @@ clsRecType* HostFileReader::RecordType(std::string_view id) const {
 HostFileWriter::HostFileWriter(const std::vector<HostRecordLayout>& layouts, int padTo)
     : types_(DeclareRecordTypes(layouts)), padTo_(padTo) {}
 
-HostFileWriter::~HostFileWriter() { Close(); }
+HostFileWriter::~HostFileWriter() = default;
 
 bool HostFileWriter::CreateFile(const std::filesystem::path& fileName) {
-    Close();
+    file_.reset();
     failed_ = false;
+    error_.clear();
     try {
         file_.emplace(fileName, FileWriter::Mode::Replace);
     } catch (const RuntimeError& e) {
-        CurrentFrontend().ShowMessage(ErrorDescription(e.Number()), kAppTitle);
+        error_ = e.Description();
         return false;
     }
     return true;
@@ -154,8 +155,10 @@ int HostFileWriter::WriteRecord(clsRecType& record) {
     if (file_ && !failed_) {
         try {
             file_->Write(line_);
-        } catch (const RuntimeError&) {
+        } catch (const RuntimeError& e) {
             failed_ = true;
+            error_ = e.Description();
+            file_.reset();  // nothing of a file that could not be written whole is kept
         }
     }
     return static_cast<int>(record.CutFields().size());
@@ -165,8 +168,9 @@ bool HostFileWriter::Close() {
     if (!file_) return !failed_;
     try {
         file_->Close();
-    } catch (const RuntimeError&) {
+    } catch (const RuntimeError& e) {
         failed_ = true;
+        error_ = e.Description();
     }
     file_.reset();
     return !failed_;

@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "core/file_io.h"
-#include "core/line_read_ahead.h"
 #include "core/file_writer.h"
+#include "core/line_read_ahead.h"
 #include "hostformats/host_layouts.h"
 #include "hostformats/rec_type.h"
 
@@ -76,7 +76,7 @@ class HostFileReader {
     static std::uint32_t LeadingKey(std::string_view text);
     std::array<std::vector<Candidate>, 256> byFirst_;  // the types a line may be, by its first character
     std::optional<LineReadAhead> file_;  // read a block at a time, on a second core: memory stays the same for any size
-    std::string_view line_;  // in the reader's buffer: each line is copied once, into its record
+    std::string_view line_;              // in the reader's buffer: each line is copied once, into its record
     std::int32_t lineNo_ = 0;
     // Position255 without a shortcut; it notes the 128-byte blocks [positionFrom_, positionUntil_) that
     // show position255_.
@@ -94,7 +94,7 @@ class HostFileWriter {
     HostFileWriter& operator=(const HostFileWriter&) = delete;
     virtual ~HostFileWriter();
 
-    // Creates (or replaces) the file; false after showing the failure's description in a message box.
+    // Starts the file (it replaces the destination at Close); false when it cannot (Error() says why).
     bool CreateFile(const std::filesystem::path& fileName);
     // The record type of identifier `recordType` (exact), its values cleared; nullptr for an unknown one.
     clsRecType* SetupRecord(std::string_view recordType);
@@ -102,8 +102,11 @@ class HostFileWriter {
     // Returns the number of number fields whose values were too wide for their field (0 normally); the
     // record's CutFields() names them.
     int WriteRecord(clsRecType& record);
-    // Writes what is buffered and closes the file; false when writing failed (here or before).
+    // Writes what is buffered and puts the file in place; false when writing failed (here or before),
+    // and the destination is then as it was. A writer released unclosed writes nothing.
     bool Close();
+    // The "Error: Could not write <file>: <reason>" line of the last failure ("" when none).
+    const std::string& Error() const { return error_; }
 
   private:
     std::vector<std::unique_ptr<clsRecType>> types_;
@@ -111,6 +114,7 @@ class HostFileWriter {
     std::string line_;  // the line being written, its storage reused
     std::optional<FileWriter> file_;
     bool failed_ = false;  // a write failed; Close reports it
+    std::string error_;
 };
 
 }  // namespace zav

@@ -8,7 +8,7 @@ namespace zav::host {
 bool Upload::Create(const std::filesystem::path& path) {
     path_ = path;
     if (writer_.CreateFile(path)) return true;
-    AddLog("Error: Could not create upload file " + path.string());
+    AddLog(writer_.Error());
     ok_ = false;
     return false;
 }
@@ -30,7 +30,7 @@ void Upload::Write(clsRecType& record) {
 
 bool Upload::Close() {
     if (writer_.Close()) return ok_;
-    AddLog("Error: Could not write upload file " + path_.string());
+    AddLog(writer_.Error().empty() ? "Error: Could not write upload file " + path_.string() : writer_.Error());
     ok_ = false;
     return false;
 }

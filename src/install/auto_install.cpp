@@ -55,7 +55,7 @@ bool InstallPRC(const std::string& SourcePRC, const AutoInstallSettings& setting
         }
         return true;
     } catch (const RuntimeError& e) {
-        AddLog("Error: " + e.Description() + " occurred during auto install");
+        AddLog(ErrorLine(e.Description()) + " occurred during auto install");
         CurrentFrontend().ShowMessage(e.Description(), "Error");
         return false;
     }

@@ -112,15 +112,8 @@ std::int16_t HotSyncDesktop::PltInstallFile(const std::string& user, const std::
     EnsureFolder(install);
     if (ScheduledEntry(install, name)) return kPltAlreadyScheduled;
 
-    // Copy under a hidden name first, so a HotSync never meets a half-written file.
-    const fs::path partial = install / ("." + name + ".partial");
-    fs::copy_file(source, partial, fs::copy_options::overwrite_existing, ec);
-    if (!ec) fs::rename(partial, install / name, ec);
-    if (ec) {
-        std::error_code ignored;
-        fs::remove(partial, ignored);
-        throw FileError(ec.value());
-    }
+    // Written whole under another name and renamed, so a HotSync never meets a half-written file.
+    WriteFileBytes(install / name, ReadFileBytes(source));
     return kPltOk;
 }
 

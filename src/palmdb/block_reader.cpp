@@ -8,6 +8,7 @@
 #include <cerrno>
 
 #include "core/errors.h"
+#include "core/file_io.h"
 
 namespace zav {
 
@@ -15,14 +16,9 @@ BlockReader::~BlockReader() { Close(); }
 
 void BlockReader::Open(const std::filesystem::path& name) {
     Close();
-    const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) throw FileError(errno);
+    const int fd = OpenInputFile(name);
     struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        const int err = errno;
-        ::close(fd);
-        throw S_ISDIR(st.st_mode) ? RuntimeError(kErrPathFileAccess) : FileError(err != 0 ? err : EINVAL);
-    }
+    ::fstat(fd, &st);
     fd_ = fd;
     size_ = static_cast<std::uint64_t>(st.st_size);
 }

@@ -1,11 +1,15 @@
 // Appends records to a new file in large blocks: data is gathered in memory and written with one
 // system call per block, so writing a database costs a few system calls per megabyte, not per record.
+// The file is an OutputFile: it takes the destination's place only at Finish.
 #pragma once
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <string_view>
+
+#include "core/output_file.h"
 
 namespace zav {
 
@@ -19,9 +23,10 @@ class BlockWriter {
     BlockWriter(const BlockWriter&) = delete;
     BlockWriter& operator=(const BlockWriter&) = delete;
 
-    // Creates the file, or empties an existing one. THROWS RuntimeError when it cannot be opened.
+    // Starts the new file that will replace `name`. THROWS RuntimeError ("Error: Could not write ...")
+    // when it cannot be started.
     void Create(const std::filesystem::path& name);
-    bool IsOpen() const { return fd_ >= 0; }
+    bool IsOpen() const { return file_ != nullptr; }
 
     // Adds bytes at the end of the file (buffered).
     void Append(std::string_view bytes) { pending_.append(bytes); }
@@ -35,11 +40,13 @@ class BlockWriter {
     // Moves the bytes from `offset` to the end of the file `by` bytes further on and fills the gap with
     // zero bytes (the file grows by `by`). The caller flushes first. THROWS RuntimeError.
     void MoveTail(std::uint64_t offset, std::uint64_t by);
-    // Closes the file; the caller flushes first. Nothing buffered is written here.
+    // Puts the file in place of the destination; the caller flushes first. THROWS RuntimeError.
+    void Finish();
+    // Drops the file: the destination stays as it was. Nothing buffered is written here.
     void Close();
 
   private:
-    int fd_ = -1;
+    std::unique_ptr<OutputFile> file_;
     std::string pending_;
     std::uint64_t written_ = 0;
 };

@@ -21,8 +21,10 @@ class IPalmFile {
 
     // True when the file can be opened as this kind of file; the file is closed again.
     virtual bool TestFileType(const std::filesystem::path& name) = 0;
-    // Creates (or empties) the file for writing. `presize` reserves that many records (0: 999) where
-    // the container has a record list. Returns 0, or the run-time error number when it fails.
+    // Starts a new file that replaces `name` when CloseFile completes it (released without CloseFile,
+    // the file is dropped and `name` stays as it was). `presize` reserves that many records (0: 999)
+    // where the container has a record list. Returns 0, or 5 for a presize out of range.
+    // THROWS RuntimeError ("Error: Could not write <name>: <reason>") when the file cannot be started.
     virtual std::int16_t CreateFile(const std::filesystem::path& name, const std::string& title,
                                     const std::string& creator, const std::string& dbType, std::int32_t presize,
                                     const std::string& appInfo, const std::string& sortInfo) = 0;
@@ -51,8 +53,8 @@ class IPalmFile {
     // Bytes of the file that sequential reading has not reached: after the last record they are 0; a
     // stream that a zero-length record ended early has the bytes after it.
     virtual std::uint64_t BytesLeft() = 0;
-    // Writes what is still buffered and closes the file; always 0.
-    // THROWS RuntimeError when the buffered records cannot be written.
+    // Writes what is still buffered, flushes the file to disk and puts it in place; always 0.
+    // THROWS RuntimeError when that fails (the destination then stays as it was).
     virtual std::int16_t CloseFile() = 0;
 };
 

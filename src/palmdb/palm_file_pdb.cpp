@@ -19,11 +19,8 @@ constexpr std::int32_t kMaxRecords = 65535;  // the record count is a 16-bit fie
 }  // namespace
 
 clsPalmFilePDB::~clsPalmFilePDB() {
-    try {
-        CloseFile();
-    } catch (const RuntimeError&) {
-        // A destructor cannot report; callers that need the result call CloseFile themselves.
-    }
+    // A file being written that was never closed is dropped: the destination stays as it was.
+    writer_.Close();
 }
 
 void clsPalmFilePDB::Reset() {
@@ -41,11 +38,11 @@ std::int16_t clsPalmFilePDB::CloseFile() {
     if (writer_.IsOpen()) {
         try {
             FlushBlock();
+            writer_.Finish();
         } catch (...) {
             writer_.Close();
             throw;
         }
-        writer_.Close();
     }
     reader_.Close();
     return 0;
@@ -78,9 +75,9 @@ std::int16_t clsPalmFilePDB::CreateFile(const std::filesystem::path& name, const
         writer_.Append(std::string(kEntrySize * static_cast<std::size_t>(reserved_), '\0'));
         writer_.FlushAppended();
         return 0;
-    } catch (const RuntimeError& e) {
+    } catch (const RuntimeError&) {
         writer_.Close();
-        return static_cast<std::int16_t>(e.Number());
+        throw;
     }
 }
 

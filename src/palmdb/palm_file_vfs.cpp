@@ -1,5 +1,7 @@
 #include "palmdb/palm_file_vfs.h"
 
+#include <unistd.h>
+
 #include <fstream>
 
 #include "core/errors.h"
@@ -17,22 +19,19 @@ std::uint32_t RecordLength(std::string_view bytes, std::size_t pos) {
 }  // namespace
 
 clsPalmFileVFS::~clsPalmFileVFS() {
-    try {
-        CloseFile();
-    } catch (const RuntimeError&) {
-        // A destructor cannot report; callers that need the result call CloseFile themselves.
-    }
+    // A file being written that was never closed is dropped: the destination stays as it was.
+    writer_.Close();
 }
 
 std::int16_t clsPalmFileVFS::CloseFile() {
     if (writer_.IsOpen()) {
         try {
             writer_.FlushAppended();
+            writer_.Finish();
         } catch (...) {
             writer_.Close();
             throw;
         }
-        writer_.Close();
     }
     image_.clear();
     image_.shrink_to_fit();
@@ -41,22 +40,24 @@ std::int16_t clsPalmFileVFS::CloseFile() {
 }
 
 bool clsPalmFileVFS::TestFileType(const std::filesystem::path& name) {
-    std::ifstream in(name, std::ios::binary);
+    int fd = -1;
+    try {
+        fd = OpenInputFile(name);
+    } catch (const RuntimeError&) {
+        return false;
+    }
     unsigned char b[4] = {};
-    if (!in.read(reinterpret_cast<char*>(b), 4)) return false;
-    return b[0] == 0 && b[1] == 0 && (b[2] != 0 || b[3] != 0);
+    const bool read = ::pread(fd, b, 4, 0) == 4;
+    ::close(fd);
+    return read && b[0] == 0 && b[1] == 0 && (b[2] != 0 || b[3] != 0);
 }
 
 std::int16_t clsPalmFileVFS::CreateFile(const std::filesystem::path& name, const std::string& title,
                                         const std::string& creator, const std::string& dbType, std::int32_t presize,
                                         const std::string& appInfo, const std::string& sortInfo) {
-    try {
-        CloseFile();
-        writer_.Create(name);
-        return 0;
-    } catch (const RuntimeError& e) {
-        return static_cast<std::int16_t>(e.Number());
-    }
+    CloseFile();
+    writer_.Create(name);
+    return 0;
 }
 
 bool clsPalmFileVFS::WriteRecord(std::string_view data) {

@@ -53,27 +53,9 @@ std::string MapHeaderKind(const std::string& name) {
     return "UNKNOWN MAP";
 }
 
-// Creates or replaces `target` with `bytes` by renaming a finished copy over it, so a link standing at
-// `target` is replaced rather than written through.
-void ReplaceFile(const fs::path& target, const std::string& bytes) {
-    std::string partialName = ".";
-    partialName.append(target.filename().string()).append(".partial");
-    const fs::path partial = target.parent_path() / partialName;
-    try {
-        WriteFileBytes(partial, bytes);
-    } catch (const RuntimeError&) {
-        std::error_code ignored;
-        fs::remove(partial, ignored);
-        throw;
-    }
-    std::error_code ec;
-    fs::rename(partial, target, ec);
-    if (ec) {
-        std::error_code ignored;
-        fs::remove(partial, ignored);
-        throw FileError(ec.value());
-    }
-}
+// Creates or replaces `target` with `bytes` whole or not at all (a link standing at `target` is
+// replaced rather than written through).
+void ReplaceFile(const fs::path& target, const std::string& bytes) { WriteFileBytes(target, bytes); }
 
 }  // namespace
 

@@ -5,6 +5,7 @@
 
 #include "core/clock.h"
 #include "core/file_io.h"
+#include "core/output_file.h"
 #include "exchange/exchange.h"
 #include "exchange/host_converters.h"
 #include "exchange/reread.h"
@@ -31,6 +32,7 @@ class ReadingConvertTest : public testing::Test {
     test::FakeFrontend fake;
     ScopedFrontend scoped{fake};
     ScopedFixedClock clock{kNoon};
+    std::unique_ptr<OutputFile> held;  // another run's file being written
 
     void SetUp() override {
         ex.HomeFolder = dir.Path();
@@ -297,17 +299,20 @@ TEST_F(ReadingConvertTest, OrphanMapProblemsEndTheRunWithFalse) {
     ex.OrphanConvert = 1;
     ex.OrphanMap = "Missing";
     EXPECT_FALSE(ex.ConvertReading());
-    EXPECT_EQ(fake.log.back(), "Error: Could not load Orphan Conversion Map");
-    EXPECT_TRUE(std::filesystem::exists(dir / "upload.txt"));  // the upload file was written before
+    EXPECT_EQ(Lines(fake.log.end() - 2, fake.log.end()),
+              (Lines{"Error: Could not load Orphan Conversion Map",
+                     "Notice: No output file was changed: the conversion did not succeed"}));
+    EXPECT_FALSE(std::filesystem::exists(dir / "upload.txt")) << "the upload written before is dropped too";
 
     // A failed orphan conversion (its file cannot be written) makes the run's result false.
     fake.log.clear();
-    fake.yesNoAnswers = {true};
     ex.OrphanMap = "Orphans";
     ex.OrphanDestination = "no-such-folder/orphans.txt";
     EXPECT_FALSE(ex.ConvertReading());
-    EXPECT_EQ(fake.log[fake.log.size() - 3], "Error: Could not write no-such-folder/orphans.txt: File not found");
-    EXPECT_EQ(fake.log[fake.log.size() - 2], "Reading Conversion Finished");
+    EXPECT_EQ(Lines(fake.log.end() - 5, fake.log.end()),
+              (Lines{Start("Orphan"), "Error: Could not write no-such-folder/orphans.txt: No such file or directory",
+                     "Notice: No output file was changed: the conversion did not succeed",
+                     "Reading Conversion Finished", ""}));
 }
 
 TEST_F(ReadingConvertTest, ExceptionReReadKeepsOnlyRoutesWithExceptionsRenumbered) {
@@ -393,9 +398,11 @@ TEST_F(ReadingConvertTest, ReReadOverwriteDeclinedMakesTheResultFalse) {
     fake.yesNoAnswers = {false};
     EXPECT_FALSE(ex.ConvertReading());
     EXPECT_EQ(Lines(fake.log.end() - 4, fake.log.end()),
-              (Lines{"Writing Exceptions for Re-Read to reread.pdb", "Error: ReRead Destination already exists",
+              (Lines{"Error: ReRead Destination already exists",
+                     "Notice: No output file was changed: the conversion did not succeed",
                      "Reading Conversion Finished", ""}));
     EXPECT_EQ(File("reread.pdb"), "old");
+    EXPECT_FALSE(std::filesystem::exists(dir / "upload.txt")) << "a run that fails writes no file";
 }
 
 TEST_F(ReadingConvertTest, RecordStreamReadingsGiveARecordStreamReRead) {
@@ -440,8 +447,10 @@ TEST_F(ReadingConvertTest, DamagedDatabasesEndTheConverterWithAClearLine) {
     EXPECT_EQ(log[4],
               "Error: Route number 7 of a meter record is outside the route list of the readings "
               "database (1 routes)");
-    EXPECT_EQ(File("upload.txt"), "00000001A   000000000000000\r\n");  // what was written stays
-    EXPECT_EQ(File("orphans.txt"), "9,0\n");
+    // A run that fails writes nothing: the upload and orphan files are not created.
+    EXPECT_FALSE(std::filesystem::exists(dir / "upload.txt"));
+    EXPECT_FALSE(std::filesystem::exists(dir / "orphans.txt"));
+    EXPECT_EQ(log[log.size() - 3], "Notice: No output file was changed: the conversion did not succeed");
     EXPECT_EQ(log.back(), "");
     EXPECT_EQ(log[log.size() - 2], "Reading Conversion Finished");
 
@@ -449,7 +458,6 @@ TEST_F(ReadingConvertTest, DamagedDatabasesEndTheConverterWithAClearLine) {
     const std::string bytes = File("ReadingZAV.pdb");
     WriteFileBytes(dir / "ReadingZAV.pdb", bytes.substr(0, bytes.size() / 2));
     fake.log.clear();
-    fake.yesNoAnswers = {true};
     EXPECT_FALSE(ex.ConvertReading());
     EXPECT_EQ(fake.log.back(), "Error: Could not read ZAV file");
 }
@@ -468,7 +476,7 @@ TEST_F(ReadingConvertTest, HostFormatMapsWithoutTheirConverterAreRefused) {
         fake.log.clear();
         EXPECT_FALSE(ex.ConvertReading());
         EXPECT_EQ(fake.log[4], line);
-        EXPECT_EQ(fake.log[5], "Reading Conversion Finished");
+        EXPECT_EQ(fake.log[5], "Reading Conversion Finished");  // nothing was written, so nothing to drop
     }
 }
 
@@ -502,10 +510,11 @@ TEST_F(ReadingConvertTest, MapsOfAnUnknownTypeAreRefusedNamingTheType) {
         ASSERT_TRUE(m.SaveMap());
         ex.OrphanMap = "Odd";
         fake.log.clear();
-        fake.yesNoAnswers = {true};
         EXPECT_FALSE(ex.ConvertReading()) << type;
-        EXPECT_EQ(fake.log.back(), line);
+        EXPECT_EQ(Lines(fake.log.end() - 2, fake.log.end()),
+                  (Lines{line, "Notice: No output file was changed: the conversion did not succeed"}));
         EXPECT_FALSE(std::filesystem::exists(dir / "orphans.txt"));
+        EXPECT_FALSE(std::filesystem::exists(dir / "upload.txt"));
     }
 }
 
@@ -581,7 +590,7 @@ TEST_F(ReadingConvertTest, NoExceptionsRemoveTheReReadFileOfAnEarlierRunWhenAllo
     fake.log.clear();
     fake.yesNoAnswers = {true, false};  // the upload file is replaced, the re-read file is not
     EXPECT_FALSE(ex.ConvertReading());
-    EXPECT_EQ(fake.log[fake.log.size() - 3], "Error: ReRead Destination already exists");
+    EXPECT_EQ(fake.log[fake.log.size() - 4], "Error: ReRead Destination already exists");
     EXPECT_EQ(File("reread.pdb"), "earlier run");
 }
 
@@ -591,8 +600,8 @@ TEST_F(ReadingConvertTest, NoExceptionsRemoveTheReReadFileOfAnEarlierRunWhenAllo
 namespace zav {
 namespace {
 
-// A damaged readings database is not converted in part as if it were whole: the meters that could be
-// read are written, an "Error: " line says what was found, and the run fails.
+// A damaged readings database is not converted in part as if it were whole: an "Error: " line says
+// what was found, the run fails, and no upload file is written from the part that could be read.
 TEST_F(ReadingConvertTest, DatabasesHoldingLessThanTheyAnnounceFailTheRun) {
     ReadingsBuilder b;
     b.Header(1).Route(1, "A");
@@ -609,8 +618,9 @@ TEST_F(ReadingConvertTest, DatabasesHoldingLessThanTheyAnnounceFailTheRun) {
               (Lines{"Error: Readings database damaged: the header announces 30 meters, 8 meter records were read",
                      "Error: Readings database damaged: reading ended at an empty record with " +
                          std::to_string(stream.size() - at) + " bytes of the file after it",
+                     "Notice: No output file was changed: the conversion did not succeed",
                      "Reading Conversion Finished", ""}));
-    EXPECT_EQ(File("upload.txt").size(), 8 * 29u);  // what could be read is written
+    EXPECT_FALSE(std::filesystem::exists(dir / "upload.txt"));
 
     // A Palm database whose record count is too small (header, route and 4 meters).
     b.Write(dir / "ReadingZAV.pdb");
@@ -619,20 +629,18 @@ TEST_F(ReadingConvertTest, DatabasesHoldingLessThanTheyAnnounceFailTheRun) {
     pdb[77] = 6;
     WriteFileBytes(dir / "ReadingZAV.pdb", pdb);
     fake.log.clear();
-    fake.yesNoAnswers = {true};
     EXPECT_FALSE(ex.ConvertReading());
-    EXPECT_EQ(fake.log[5],
+    EXPECT_EQ(fake.log[4],
               "Error: Readings database damaged: the header announces 30 meters, 4 meter records were read");
-    EXPECT_EQ(File("upload.txt").size(), 4 * 29u);
+    EXPECT_FALSE(std::filesystem::exists(dir / "upload.txt"));
 
     // Route records missing against the header's count.
     ReadingsBuilder routes;
     routes.Header(3).Route(1, "A").Meter(1, {{"MeterTagNbr", 1}});
     routes.Write(dir / "ReadingZAV.pdb");
     fake.log.clear();
-    fake.yesNoAnswers = {true};
     EXPECT_FALSE(ex.ConvertReading());
-    EXPECT_EQ(fake.log[5], "Error: Readings database damaged: the header announces 3 routes, 1 route record was read");
+    EXPECT_EQ(fake.log[4], "Error: Readings database damaged: the header announces 3 routes, 1 route record was read");
 }
 
 }  // namespace
@@ -652,6 +660,57 @@ TEST_F(ReadingConvertTest, NegativeFourByteValuesReachTheUpload) {
     b.Write(dir / "ReadingZAV.pdb");
     ASSERT_TRUE(ex.ConvertReading());
     EXPECT_EQ(File("upload.txt").substr(27, 20), "  44977753 -93265011");
+}
+
+}  // namespace
+}  // namespace zav
+
+namespace zav {
+namespace {
+
+// A reading run that fails at any step leaves every output (upload, appended orphans, re-read) byte
+// for byte as it was and no partial file; the failure is one "Error: " line naming the file.
+TEST_F(ReadingConvertTest, ARunThatFailsChangesNoOutputFile) {
+    struct Case {
+        const char* name;
+        std::function<void()> arrange;
+        std::string error;  // the log line that says why
+    };
+    const std::vector<Case> cases = {
+        {"disk full writing the upload", [] { OutputFaults::FailAfter(10, ENOSPC); },
+         "Error: Could not write upload.txt: No space left on device"},
+        {"disk full appending the orphans",
+         [&] {
+             // The upload is 2 lines of 29 bytes: the orphans' copy of the old file fails part-way.
+             OutputFaults::FailAfter(2 * 29 + 5, ENOSPC);
+         },
+         "Error: Could not write orphans.txt: No space left on device"},
+        {"the orphan map missing", [&] { ex.OrphanMap = "Missing"; }, "Error: Could not load Orphan Conversion Map"},
+        {"the re-read file written by another run",
+         [&] { held = std::make_unique<OutputFile>(dir / "reread.pdb", "reread.pdb"); },
+         "Error: Could not write " + (dir / "reread.pdb").string() + ": another run is writing it"},
+    };
+    TwoRoutes().Write(dir / "ReadingZAV.pdb");
+    ex.OrphanConvert = 1;
+    ex.AutoReRead = -1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const char* name : {"upload.txt", "orphans.txt", "reread.pdb"})
+            WriteFileBytes(dir / name, std::string("old ") + name + "\r\n");
+        fake.log.clear();
+        fake.yesNoAnswers = {true, true};
+        ex.OrphanMap = "Orphans";
+        c.arrange();
+        EXPECT_FALSE(ex.ConvertReading());
+        OutputFaults::Clear();
+        held.reset();
+        EXPECT_NE(std::find(fake.log.begin(), fake.log.end(), c.error), fake.log.end())
+            << testing::PrintToString(fake.log);
+        for (const char* name : {"upload.txt", "orphans.txt", "reread.pdb"})
+            EXPECT_EQ(File(name), std::string("old ") + name + "\r\n") << name;
+        for (const auto& entry : std::filesystem::directory_iterator(dir.Path()))
+            EXPECT_FALSE(entry.path().filename().string().starts_with(".zavdepot-")) << entry.path();
+    }
 }
 
 }  // namespace

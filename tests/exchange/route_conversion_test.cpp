@@ -178,15 +178,18 @@ TEST_F(RouteConversionTest, ReadTypesMeterTypesAndTheRadioChecks) {
     }
 }
 
-TEST_F(RouteConversionTest, DuplicateRadioTagStopsWithBothLines) {
+TEST_F(RouteConversionTest, DuplicateRadioTagStopsWithBothLinesAndLeavesTheOldDatabase) {
+    WriteFileBytes(dir / "RouteZAV.pdb", "old database");
+    ui.yesNoAnswers.push_back(true);  // "Yes" means: replace it once the new one is ready
     EXPECT_FALSE(Convert({Meter("A", 1, "101"), Meter("A", 2, "555", "R", "W", "", "1 ELM ST", "JONES"),
                           Meter("A", 3, "555", "r", "W", "", "2 OAK AVE", "BROWN"), Meter("A", 4, "104")}));
-    EXPECT_EQ(ui.log, Join(Opening(), {"Meter Tag Number of 555 is duplicate in Line 3", "   Info: 2 OAK AVE BROWN",
-                                       "Route ZAV File NOT created", "Route Conversion Finished", ""}));
-    const auto records = Records();
-    const auto meters = OfType(records, 2);
-    ASSERT_EQ(meters.size(), 2u) << "the meters before the duplicate are in the file";
-    EXPECT_EQ(Num(*meters[1], "MeterTagNbr"), 555);
+    EXPECT_EQ(ui.log, Join(V{"Reading from route.txt", "Writing to RouteZAV.pdb",
+                             "Notice: File RouteZAV.pdb overwritten on request", "Using Map: T", started},
+                           {"Meter Tag Number of 555 is duplicate in Line 3", "   Info: 2 OAK AVE BROWN",
+                            "Route ZAV File NOT created", "Route Conversion Finished", ""}));
+    EXPECT_EQ(ReadFileBytes(dir / "RouteZAV.pdb"), "old database") << "no part of the stopped run is kept";
+    for (const auto& entry : fs::directory_iterator(dir.Path()))
+        EXPECT_FALSE(entry.path().filename().string().starts_with(".zavdepot-")) << "partial file " << entry.path();
 }
 
 TEST_F(RouteConversionTest, FiftyValidationMessagesWarnAndTheFirstBeyondStops) {
@@ -492,9 +495,9 @@ namespace {
 // A zero byte would end a stored text: it is dropped from the meter record, and the index keys are
 // those of the texts as the record holds them.
 TEST_F(RouteConversionTest, ZeroBytesInTextsAreDroppedFromTheRecordAndItsIndexKeys) {
-    ASSERT_TRUE(Convert({Meter("A", 1, "101", "R", "W", "01/02/2024", std::string("12 MA\0IN ST", 11),
-                               std::string("SM\0ITH", 6)),
-                         Meter("A", 2, "102", "R", "W", "01/02/2024", "14 OAK AVE", "JONES")}));
+    ASSERT_TRUE(Convert(
+        {Meter("A", 1, "101", "R", "W", "01/02/2024", std::string("12 MA\0IN ST", 11), std::string("SM\0ITH", 6)),
+         Meter("A", 2, "102", "R", "W", "01/02/2024", "14 OAK AVE", "JONES")}));
     const auto records = Records();
     const auto meters = OfType(records, kRecMeter);
     ASSERT_EQ(meters.size(), 2u);
@@ -531,8 +534,8 @@ TEST_F(RouteConversionTest, NegativeFourByteValuesComeBackAsTheyWentIn) {
     // A record that cannot be built fails at its line, after that line's validation messages.
     ui.log.clear();
     ui.yesNoAnswers = {true};
-    EXPECT_FALSE(Convert({Meter("A", 1, "101") + ",0,0", Meter("B", 2, "16777216") + ",0,-99999999999",
-                          Meter("B", 3, "103") + ",0,0"}));
+    EXPECT_FALSE(Convert(
+        {Meter("A", 1, "101") + ",0,0", Meter("B", 2, "16777216") + ",0,-99999999999", Meter("B", 3, "103") + ",0,0"}));
     EXPECT_EQ(V(ui.log.end() - 5, ui.log.end()),
               (V{"Value of MeterTagNbr(16777216) exceeds maximum permitted value in Line 2",
                  "Error: Overflow in field Lng in Line 2", "Route ZAV File NOT created",
@@ -576,6 +579,7 @@ TEST_F(RouteConversionTest, ThirtyTwoThousandRoutes) {
     EXPECT_EQ(Num(*routes.back(), "RouteNbr"), 32767);
     EXPECT_EQ(Text(*routes.back(), "Initials"), "R32767");
     EXPECT_EQ(OfType(records, kRecMeter).size(), 32767u);
+    const std::string first = ReadFileBytes(dir / "RouteZAV.pdb");
 
     ex.RouteZAVType = "PDB";
     ui.log.clear();
@@ -590,12 +594,12 @@ TEST_F(RouteConversionTest, ThirtyTwoThousandRoutes) {
     // five index records for each of the 5,461 routes before make 65,535.
     EXPECT_EQ(ui.log[ui.log.size() - 4],
               "Error: The database would be too large: a Palm database holds at most 65535 records in Line 5463");
-    EXPECT_FALSE(fs::exists(dir / "RouteZAV.pdb")) << "no partial file";
+    EXPECT_EQ(ReadFileBytes(dir / "RouteZAV.pdb"), first) << "the database of the first run stays";
 }
 
 // The records are written and the index built while later lines are read: the run log still reads in
 // the order of the work. Route A's index warning comes at route B's first meter, before the validation
-// message of B's second line; the stop at a duplicate tag leaves every meter before it written.
+// message of B's second line; the stop at a duplicate tag leaves no database behind.
 TEST_F(RouteConversionTest, TheRunLogKeepsTheOrderOfTheWork) {
     V lines;
     for (int i = 1; i <= 32764; ++i) lines.push_back(Meter("A", i, std::to_string(i)));
@@ -603,15 +607,15 @@ TEST_F(RouteConversionTest, TheRunLogKeepsTheOrderOfTheWork) {
     lines.push_back(Meter("B", 32766, "32766", "R", "W", "01/02/2024", ""));
     lines.push_back(Meter("B", 32767, "32765", "R"));
     EXPECT_FALSE(Convert(lines));
-    EXPECT_EQ(V(ui.log.begin() + 4, ui.log.end()),
-              (V{"Warning: Index key SMITH of route 1 has too many meters for one index record and is left out of the "
-                 "index",
-                 "Warning: Index key MAIN of route 1 has too many meters for one index record and is left out of the "
-                 "index",
-                 "ServiceAddress empty in Line 32766", "Meter Tag Number of 32765 is duplicate in Line 32767",
-                 "   Info: 12 MAIN ST SMITH", "Route ZAV File NOT created", "Route Conversion Finished with Warnings",
-                 ""}));
-    EXPECT_EQ(OfType(Records(), kRecMeter).size(), 32766u);
+    EXPECT_EQ(
+        V(ui.log.begin() + 4, ui.log.end()),
+        (V{"Warning: Index key SMITH of route 1 has too many meters for one index record and is left out of the "
+           "index",
+           "Warning: Index key MAIN of route 1 has too many meters for one index record and is left out of the "
+           "index",
+           "ServiceAddress empty in Line 32766", "Meter Tag Number of 32765 is duplicate in Line 32767",
+           "   Info: 12 MAIN ST SMITH", "Route ZAV File NOT created", "Route Conversion Finished with Warnings", ""}));
+    EXPECT_FALSE(fs::exists(dir / "RouteZAV.pdb"));
 }
 
 // A large file's first pass reads its two halves at once: the routes still come in the order first
@@ -633,14 +637,16 @@ TEST_F(RouteConversionTest, TheFirstPassOverTwoHalvesCountsAsOneReading) {
     EXPECT_EQ(Num(*routes[1], "PrvReading"), 2000);
     EXPECT_EQ(Num(*routes[2], "PrvReading"), 2000);
     EXPECT_EQ(OfType(records, kRecMeter).size(), 8000u);
+    const std::string first = ReadFileBytes(dir / "RouteZAV.pdb");
 
     lines[6999] = Meter("C", 7000, "7000") + ",0,-99999999999";
     ui.log.clear();
     ui.yesNoAnswers = {true};
     EXPECT_FALSE(Convert(lines));
-    EXPECT_EQ(V(ui.log.end() - 4, ui.log.end()), (V{"Error: Overflow in field Lng in Line 7000", "Route ZAV File NOT created",
-                                                   "Problems encountered; Route file unusable", ""}));
-    EXPECT_FALSE(fs::exists(dir / "RouteZAV.pdb")) << "the first pass ends before the database is created";
+    EXPECT_EQ(V(ui.log.end() - 4, ui.log.end()),
+              (V{"Error: Overflow in field Lng in Line 7000", "Route ZAV File NOT created",
+                 "Problems encountered; Route file unusable", ""}));
+    EXPECT_EQ(ReadFileBytes(dir / "RouteZAV.pdb"), first) << "the database of the first run stays";
 }
 
 }  // namespace

@@ -13,7 +13,7 @@ namespace zav {
 namespace {
 
 class RouteRecordsTest : public testing::Test {
-protected:
+  protected:
     test::TempDir dir;
     RegistryStore store{dir / "registry.sqlite3"};
     test::FakeFrontend ui;
@@ -27,7 +27,8 @@ protected:
         ASSERT_EQ(ex.RouteZAV->CreateZAV(dir / "route.pdb", 1, 50), 0);
     }
     std::string Json(clsExchange& ex) {
-        ex.RouteZAV.reset();  // releasing the database completes the file
+        ex.RouteZAV->CloseZAV();  // completes the file
+        ex.RouteZAV.reset();
         std::string json;
         EXPECT_TRUE(ZAVToJson(dir / "route.pdb", json));
         return json;
@@ -101,7 +102,8 @@ TEST_F(RouteRecordsTest, ConfigurationRecordsFromTheAdvancedStore) {
     adv.UseLoginSecurity(true);
     ex.WriteConfigurationRecords();
     const std::string json = Json(ex);
-    const std::string skips = R"({"RecType":5,"codeType":0,"flags":0,"entries":[["NA","No access",""],["LOCK","Locked",""]]})";
+    const std::string skips =
+        R"({"RecType":5,"codeType":0,"flags":0,"entries":[["NA","No access",""],["LOCK","Locked",""]]})";
     const std::string changeouts = R"({"RecType":5,"codeType":2,"flags":0,"entries":[["W","Water",""]]})";
     const std::string alerts =
         R"({"RecType":7,"codeType":0,"flags":1,"entries":[["RANGE","2",""],["ROLLOVER","0",""],["TAMPER","1",""]]})";

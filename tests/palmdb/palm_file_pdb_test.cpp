@@ -11,6 +11,7 @@
 
 #include "core/errors.h"
 #include "core/file_io.h"
+#include "core/output_file.h"
 #include "support/temp_dir.h"
 
 namespace zav {
@@ -179,17 +180,20 @@ TEST_F(PdbTest, CreateFileEmptiesAnExistingFile) {
 }
 
 TEST_F(PdbTest, CountNeverNamesRecordsNotInTheFileYet) {
-    // While writing, look at the file after every record: whatever count it shows, every listed
-    // record's bytes are there, and they are the bytes written.
+    // While writing, look at the new file after every record: whatever count it shows, every listed
+    // record's bytes are there, and they are the bytes written. The destination itself appears only
+    // when the file is complete.
     clsPalmFilePDB pdb;
     ASSERT_EQ(pdb.CreateFile(file, "RouteZAV", "hZVL", "DATA", 6000, "", ""), 0);
+    const std::filesystem::path working = file.parent_path() / OutputWorkingName(file);
     const std::string record(700, 'r');
     std::int32_t seenMax = 0;
     for (int i = 0; i < 6000; ++i) {
         pdb.WriteRecord(record);
         if (i % 250 != 0) continue;
+        ASSERT_FALSE(std::filesystem::exists(file)) << "after record " << i;
         clsPalmFilePDB reader;
-        ASSERT_EQ(reader.OpenFile(file), 0) << "after record " << i;
+        ASSERT_EQ(reader.OpenFile(working), 0) << "after record " << i;
         std::string r;
         for (std::int32_t k = 0; k < reader.RecordCount(); ++k) {
             ASSERT_TRUE(reader.ReadRecord(k, r));
@@ -205,14 +209,15 @@ TEST_F(PdbTest, CountNeverNamesRecordsNotInTheFileYet) {
     EXPECT_EQ(done.RecordCount(), 6000);
 }
 
-TEST_F(PdbTest, AKilledWriterLeavesTheRecordsWrittenSoFar) {
+TEST_F(PdbTest, AKilledWriterLeavesTheOldFileAndTheNextWriterSucceeds) {
     auto recordText = [](int i) {
         std::string r = "record " + std::to_string(i);
         return r + std::string(300 - r.size(), '.');
     };
+    WriteFileBytes(file, "the database of the last good run");
     for (int delayMs : {0, 5, 20, 60}) {
         // The child says when the file is created, so the kill lands while records are written even on a
-        // slow machine (before creation there is no file to look at).
+        // slow machine. SIGKILL cannot be caught: the unfinished file stays, under its working name.
         int created[2];
         ASSERT_EQ(pipe(created), 0);
         const pid_t child = fork();
@@ -234,19 +239,19 @@ TEST_F(PdbTest, AKilledWriterLeavesTheRecordsWrittenSoFar) {
         kill(child, SIGKILL);
         int status = 0;
         waitpid(child, &status, 0);
-
-        clsPalmFilePDB pdb;
-        ASSERT_EQ(pdb.OpenFile(file), 0) << delayMs;
-        std::string r;
-        for (std::int32_t k = 0; k < pdb.RecordCount(); ++k) {
-            ASSERT_TRUE(pdb.ReadRecord(k, r));
-            // The last listed record may be followed by bytes of a block whose count was not written yet.
-            if (k + 1 < pdb.RecordCount())
-                ASSERT_EQ(r, recordText(k)) << k;
-            else
-                ASSERT_EQ(r.substr(0, 300), recordText(k)) << k;
-        }
+        EXPECT_EQ(ReadFileBytes(file), "the database of the last good run") << delayMs;
     }
+    // The next run takes over the working name the killed one left and completes normally.
+    clsPalmFilePDB pdb;
+    ASSERT_EQ(pdb.CreateFile(file, "RouteZAV", "hZVL", "DATA", 10, "", ""), 0);
+    pdb.WriteRecord(recordText(0));
+    pdb.CloseFile();
+    clsPalmFilePDB done;
+    ASSERT_EQ(done.OpenFile(file), 0);
+    EXPECT_EQ(done.RecordCount(), 1);
+    std::size_t names = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir.Path())) ++names;
+    EXPECT_EQ(names, 1u) << "no working file is left";
 }
 
 TEST_F(PdbTest, DamagedFilesAreRefused) {
