@@ -11,7 +11,7 @@
 #include "core/number.h"
 #include "core/text.h"
 #include "exchange/exchange.h"
-#include "exchange/readings_tally.h"
+#include "zav/readings_tally.h"
 #include "exchange/record_assembly.h"
 #include "maps/exch_map.h"
 #include "zav/zav.h"

@@ -13,7 +13,7 @@
 #include "core/number.h"
 #include "core/text.h"
 #include "exchange/exchange.h"
-#include "exchange/readings_tally.h"
+#include "zav/readings_tally.h"
 #include "hostformats/e5k_files.h"
 #include "hostformats/host_formats.h"
 #include "hostformats/host_upload.h"

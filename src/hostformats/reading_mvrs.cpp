@@ -16,7 +16,7 @@
 #include "core/number.h"
 #include "core/text.h"
 #include "exchange/exchange.h"
-#include "exchange/readings_tally.h"
+#include "zav/readings_tally.h"
 #include "exchange/user_fields.h"
 #include "hostformats/date_serial.h"
 #include "hostformats/host_formats.h"
