@@ -16,9 +16,9 @@ struct TableColumn {
     std::int32_t align;
 };
 constexpr TableColumn kTable[kSummaryColumns] = {
-    {0, kAlignLeft},     {1.85, kAlignRight}, {2.45, kAlignRight}, {3.05, kAlignRight}, {3.65, kAlignRight},
-    {4.25, kAlignRight}, {4.9, kAlignRight},  {5.5, kAlignRight},  {6.3, kAlignRight},  {6.9, kAlignRight},
-    {7.5, kAlignRight},  {7.65, kAlignLeft},  {8.95, kAlignLeft}};
+    {0, kAlignLeft},     {1.85, kAlignRight}, {2.4, kAlignRight},  {2.95, kAlignRight}, {3.5, kAlignRight},
+    {4.05, kAlignRight}, {4.65, kAlignRight}, {5.2, kAlignRight},  {5.95, kAlignRight}, {6.55, kAlignRight},
+    {7.15, kAlignRight}, {7.4, kAlignLeft},   {8.8, kAlignLeft}};
 constexpr double kRouteWidth = 1.2;  // a route identifier longer than this is cut
 
 // The chart: the legend's items are this far apart; room after the longest bar for its count.
