@@ -23,6 +23,7 @@ constexpr double kRouteWidth = 1.2;  // a route identifier longer than this is c
 
 // The chart: the legend's items are this far apart; room after the longest bar for its count.
 constexpr double kLegendStep = 0.9;
+constexpr double kLegendMinStep = 0.72;  // a box and the longest name ("Skipped") in the base font
 constexpr double kCountRoom = 0.6;
 constexpr double kChartMargin = 0.1;  // the chart alone: its margins
 
@@ -138,13 +139,22 @@ double clsSummaryReport::PrintChartHeading(double top, bool continued) {
                                                                            : "Meters by route"),
                                           kAlignLeft, kStyleBold)};
     const double y = top + lh_ * 1.5;
+    // The legend from where the bars start, its items closer together (or from the left edge) when the
+    // chart is narrow.
+    const bool other = summary_->total.Other() > 0;
+    const double items = other ? 6 : 5;
     double x = kBarLeft;
+    double step = std::min(kLegendStep, (p.PrintWidth() - x) / items);
+    if (step < kLegendMinStep) {
+        x = 0;
+        step = std::max(kLegendMinStep, std::min(kLegendStep, p.PrintWidth() / items));
+    }
     for (const ReadCategory category : kChartCategories) {
-        if (category == ReadCategory::kOther && summary_->total.Other() == 0) continue;
+        if (category == ReadCategory::kOther && !other) continue;
         legend.push_back(p.MakeBox(x, y + lh_ * 0.1, lh_ * 0.8, lh_ * 0.8, CategoryColor(category)));
         legend.push_back(p.MakeElement(x + lh_ * 0.8 + 0.05, y, std::string(CategoryName(category)), kAlignLeft,
                                        kStylePlain));
-        x += kLegendStep;
+        x += step;
     }
     return p.PrintElements(legend, false) + lh_ / 2;
 }

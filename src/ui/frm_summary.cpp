@@ -19,12 +19,15 @@
 #include <QSplitter>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cmath>
 
 #include "core/errors.h"
 #include "core/file_io.h"
 #include "core/frontend.h"
 #include "core/identity.h"
+#include "qtsurface/painter_surface.h"
+#include "reports/summary_report.h"
 #include "ui/printer_surface.h"
 #include "ui/qt_text.h"
 #include "ui/summary_views.h"
@@ -151,15 +154,12 @@ frmSummary::frmSummary(QWidget* parent)
     left->addWidget(lstSummary_);
     left->addWidget(fraChart_);
     left->setChildrenCollapsible(false);
-    auto* right = new QWidget(this);
-    auto* rightLayout = new QVBoxLayout(right);
-    rightLayout->setContentsMargins(0, 0, 0, 0);
-    rightLayout->addWidget(picMap_, 1);
-    rightLayout->addWidget(lblNoPosition_);
+    left->setStretchFactor(0, 0);
+    left->setStretchFactor(1, 1);  // a taller window gives the chart the room
     auto* split = new QSplitter(Qt::Horizontal, this);
     split->setObjectName("splSummary");
     split->addWidget(left);
-    split->addWidget(right);
+    split->addWidget(picMap_);
     split->setChildrenCollapsible(false);
     split->setStretchFactor(0, 3);
     split->setStretchFactor(1, 2);
@@ -179,7 +179,8 @@ frmSummary::frmSummary(QWidget* parent)
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(cmdSave_);
     buttons->addWidget(cmdPrint_);
-    buttons->addStretch(1);
+    buttons->addSpacing(12);
+    buttons->addWidget(lblNoPosition_, 1);
     buttons->addWidget(cmdClose_);
 
     auto* layout = new QVBoxLayout(this);
@@ -206,9 +207,6 @@ frmSummary::frmSummary(QWidget* parent)
         return printer;
     };
 
-    resize(1180, 720);
-    split->setSizes({700, 480});
-    RestoreWindowPosition(*this, kWindowName);
 }
 
 frmSummary::~frmSummary() = default;
@@ -226,19 +224,40 @@ bool frmSummary::Load(const std::filesystem::path& file) {
     if (!summary_.unit.empty()) text += "    Unit ID: " + ToQt(summary_.unit);
     lblFile_->setText(text);
     model_->SetSummary(&summary_);
-    lstSummary_->resizeColumnsToContents();
     picChart_->SetSummary(&summary_);
     picMap_->SetSummary(&summary_);
     lblNoPosition_->setText(NoPositionText(summary_.total.noPosition));
-    lblNoPosition_->setVisible(summary_.total.noPosition > 0);
-    // The table shows every route when there are few; a long one scrolls beside the chart.
-    if (auto* split = findChild<QSplitter*>("splTableChart")) {
-        const int rows = std::min(model_->rowCount(), 12);
-        const int table = lstSummary_->horizontalHeader()->height() + rows * lstSummary_->verticalHeader()->defaultSectionSize() +
-                          2 * lstSummary_->frameWidth() + lstSummary_->horizontalScrollBar()->sizeHint().height();
-        split->setSizes({table, std::max(100, split->height() - table)});
-    }
+    // Without a position there is nothing to map: the table and the chart take the window.
+    picMap_->setVisible(!summary_.points.empty());
+    FitToContents();
+    RestoreWindowPosition(*this, kWindowName);
     return true;
+}
+
+void frmSummary::FitToContents() {
+    // The table as wide as its columns, as tall as its rows up to a dozen; the chart as tall as its
+    // routes up to a limit; the map beside them when there is one.
+    lstSummary_->resizeColumnsToContents();
+    const int frame = 2 * lstSummary_->frameWidth();
+    const int rowHeight = lstSummary_->verticalHeader()->defaultSectionSize();
+    const int rows = model_->rowCount();
+    const int shownRows = std::min(rows, 12);
+    const int scrollBar = lstSummary_->verticalScrollBar()->sizeHint().width();
+    const int tableWidth = lstSummary_->horizontalHeader()->length() + frame + (rows > shownRows ? scrollBar : 0);
+    const int tableHeight = lstSummary_->horizontalHeader()->sizeHint().height() + shownRows * rowHeight + frame;
+    const int chartHeight = std::min(picChart_->minimumHeight() + 2 * fraChart_->frameWidth(), 420);
+    const int left = std::clamp(tableWidth, 480, 900);
+    const int mapWidth = picMap_->isVisibleTo(this) ? 460 : 0;
+    auto* vertical = findChild<QSplitter*>("splTableChart");
+    auto* horizontal = findChild<QSplitter*>("splSummary");
+    vertical->setSizes({tableHeight, chartHeight});
+    horizontal->setSizes({left, mapWidth});
+    const QMargins m = layout()->contentsMargins();
+    const int handle = horizontal->handleWidth();
+    const int width = m.left() + left + (mapWidth > 0 ? handle + mapWidth : 0) + m.right();
+    const int content = lblFile_->sizeHint().height() + tableHeight + vertical->handleWidth() + chartHeight +
+                        cmdClose_->sizeHint().height() + 2 * layout()->spacing() + m.top() + m.bottom();
+    resize(width, mapWidth > 0 ? std::max(content, 640) : content);
 }
 
 bool frmSummary::Display(const std::filesystem::path& file) {
@@ -270,9 +289,11 @@ QImage frmSummary::Picture() const {
 
     // The chart at the left, shrunk to fit when the routes are many.
     const QRectF chartArea(0.25 * in, 0.65 * in, 5.25 * in, (kPictureHeight - 0.9) * in);
-    const QImage chart = SummaryChartView::Render(summary_, chartArea.width() / in, in);
-    const double shrink = std::min(1.0, chartArea.height() / chart.height());
-    painter.drawImage(QRectF(chartArea.topLeft(), QSizeF(chart.width() * shrink, chart.height() * shrink)), chart);
+    // Drawn at a lower resolution (so in smaller type) rather than scaled down, which would blur it.
+    ImageSurface measure(in);
+    const double length = clsSummaryReport::ChartLength(measure, summary_);
+    const double dpi = std::min(in, chartArea.height() / length);
+    painter.drawImage(chartArea.topLeft(), SummaryChartView::Render(summary_, chartArea.width() / dpi, dpi));
 
     // The map at the right, what it cannot place said below it.
     const QRectF mapArea(5.75 * in, 0.65 * in, 5.0 * in, (kPictureHeight - 1.15) * in);

@@ -1,6 +1,7 @@
 // frmSummary ("Summary"): how the readings of a readings database went, at a glance. The counts per route
 // and the totals (lstSummary: selecting a route highlights its meters on the map), the bar chart of the
-// Summary Report (picChart) and the meter map (picMap) with the meters it cannot place said below it. "Save
+// Summary Report (picChart) and the meter map (picMap; left out when no meter has a position), the meters
+// it cannot place said beside the buttons. "Save
 // &Picture..." writes the chart and the map as one PNG picture, "&Print..." prints that picture (without a
 // printer it offers a PDF file), "&Close" closes the window. Its position is remembered ("frmSummary").
 #pragma once
@@ -68,6 +69,8 @@ class frmSummary final : public QDialog {
     void SaveClicked();
     void PrintClicked();
     void RouteSelected(int row);
+    // The window sized to show the table, the chart and the map.
+    void FitToContents();
 
     std::filesystem::path file_;
     ReadingsSummary summary_;

@@ -60,7 +60,7 @@ QPointF MapProjection::At(const MeterPoint& p) const {
     return {centre_.x() + (p.lng - midLng_) * xScale_, centre_.y() - (p.lat - midLat_) * yScale_};
 }
 
-void PaintMeterMap(QPainter& painter, const QRectF& area, const ReadingsSummary& summary, std::int32_t highlight) {
+QRectF PaintMeterMap(QPainter& painter, const QRectF& area, const ReadingsSummary& summary, std::int32_t highlight) {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, true);
     // Sizes in device pixels for a 96 dpi screen, larger on a printer or a picture of higher resolution.
@@ -68,24 +68,58 @@ void PaintMeterMap(QPainter& painter, const QRectF& area, const ReadingsSummary&
     painter.fillRect(area, Qt::white);
     painter.setPen(QPen(QColor(0x9E, 0x9E, 0x9E), unit));
     painter.drawRect(area.adjusted(unit / 2, unit / 2, -unit / 2, -unit / 2));
+    QFont font = painter.font();
+    font.setPointSizeF(9);
+    font.setBold(false);
+    painter.setFont(font);
+    const QFontMetricsF metrics(font, painter.device());
 
     const std::vector<MeterPoint>& points = summary.points;
+    std::array<std::int64_t, kMeterStates> counts{};
+    for (const MeterPoint& p : points) ++counts[static_cast<std::size_t>(p.state)];
+
+    // The legend: the states that occur, each with its count, in lines that keep clear of the north arrow.
+    const double arrow = 16 * unit;
+    const double line = metrics.height() + 2 * unit;
+    const double swatch = metrics.height() * 0.7;
+    const double legendLeft = area.left() + 8 * unit, legendRight = area.right() - arrow - 16 * unit;
+    double x = legendLeft, y = area.top() + 8 * unit;
+    if (!points.empty()) {
+        for (std::size_t s = 0; s < kMeterStates; ++s) {
+            const auto state = static_cast<MeterState>(s);
+            if (counts[s] == 0 && state == MeterState::kOther) continue;
+            const QString label = QString("%1 %2").arg(MeterStateName(state)).arg(counts[s]);
+            const double width = swatch + 4 * unit + metrics.horizontalAdvance(label);
+            if (x > legendLeft && x + width > legendRight) {
+                x = legendLeft;
+                y += line;
+            }
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(Color(StateColor(state)));
+            painter.drawEllipse(QRectF(x, y + (line - swatch) / 2, swatch, swatch));
+            painter.setPen(Qt::black);
+            painter.drawText(QPointF(x + swatch + 4 * unit, y + (line + metrics.ascent() - metrics.descent()) / 2),
+                             label);
+            x += width + 14 * unit;
+        }
+    }
+    const double legendBottom = std::max(y + line, area.top() + 8 * unit + arrow + metrics.height());
+
     const std::size_t n = points.size();
     const double dot = (n < 2000 ? 6 : n < 10000 ? 4.5 : 3.5) * unit;
     const double margin = 12 * unit + dot;
-    const QRectF field = area.adjusted(margin, margin + 28 * unit, -margin, -margin);
+    const QRectF field(QPointF(area.left() + margin, legendBottom + dot), QPointF(area.right() - margin, area.bottom() - margin));
     const MapProjection projection(points, field);
 
     // The points by state, the highlighted route's apart to be drawn last.
     std::array<QList<QPointF>, kMeterStates> byState;
     std::array<QList<QPointF>, kMeterStates> highlighted;
-    std::array<std::int64_t, kMeterStates> counts{};
     for (const MeterPoint& p : points) {
         const auto s = static_cast<std::size_t>(p.state);
-        ++counts[s];
         (highlight != 0 && p.route == highlight ? highlighted : byState)[s].push_back(projection.At(p));
     }
-    const bool anyHighlighted = std::any_of(highlighted.begin(), highlighted.end(), [](const auto& l) { return !l.isEmpty(); });
+    const bool anyHighlighted =
+        std::any_of(highlighted.begin(), highlighted.end(), [](const auto& l) { return !l.isEmpty(); });
     for (std::size_t s = 0; s < kMeterStates; ++s) {
         QColor colour = Color(StateColor(static_cast<MeterState>(s)));
         if (anyHighlighted) colour.setAlpha(70);  // the selected route stands out
@@ -99,35 +133,12 @@ void PaintMeterMap(QPainter& painter, const QRectF& area, const ReadingsSummary&
         painter.setPen(QPen(Color(StateColor(static_cast<MeterState>(s))), dot + unit, Qt::SolidLine, Qt::RoundCap));
         painter.drawPoints(highlighted[s]);
     }
-
-    QFont font = painter.font();
-    font.setPointSizeF(9);
-    painter.setFont(font);
-    const QFontMetricsF metrics(font, painter.device());
     if (n == 0) {
         painter.setPen(Qt::darkGray);
         painter.drawText(area, Qt::AlignCenter, "No meter has a position");
-    } else {
-        // The legend: the states that occur, each with its count.
-        const double line = metrics.height() + 2 * unit;
-        double x = area.left() + 8 * unit;
-        const double y = area.top() + 8 * unit;
-        for (std::size_t s = 0; s < kMeterStates; ++s) {
-            const auto state = static_cast<MeterState>(s);
-            if (counts[s] == 0 && state == MeterState::kOther) continue;
-            const QString label = QString("%1 %2").arg(MeterStateName(state)).arg(counts[s]);
-            const double swatch = metrics.height() * 0.7;
-            painter.setPen(Qt::NoPen);
-            painter.setBrush(Color(StateColor(state)));
-            painter.drawEllipse(QRectF(x, y + (line - swatch) / 2, swatch, swatch));
-            painter.setPen(Qt::black);
-            painter.drawText(QPointF(x + swatch + 4 * unit, y + (line + metrics.ascent() - metrics.descent()) / 2),
-                             label);
-            x += swatch + 4 * unit + metrics.horizontalAdvance(label) + 14 * unit;
-        }
     }
+
     // North up: an arrow and "N" at the top right.
-    const double arrow = 16 * unit;
     const QPointF tip(area.right() - 16 * unit, area.top() + 8 * unit);
     QPainterPath north;
     north.moveTo(tip);
@@ -141,6 +152,7 @@ void PaintMeterMap(QPainter& painter, const QRectF& area, const ReadingsSummary&
     painter.setPen(Qt::black);
     painter.drawText(QRectF(tip.x() - 20 * unit, tip.y() + arrow, 40 * unit, metrics.height()), Qt::AlignCenter, "N");
     painter.restore();
+    return field;
 }
 
 MeterMapView::MeterMapView(QWidget* parent) : QWidget(parent) {

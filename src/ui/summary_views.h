@@ -16,8 +16,9 @@ namespace zav {
 
 // Draws the map of `summary`'s points into `area`: a white field with a thin frame, the points, the
 // legend (each state's colour, name and count) at the top left and a north arrow at the top right; the
-// points of route `highlight` (a RouteNbr; 0 for none) drawn larger and on top, the others faded.
-void PaintMeterMap(QPainter& painter, const QRectF& area, const ReadingsSummary& summary, std::int32_t highlight);
+// points of route `highlight` (a RouteNbr; 0 for none) drawn larger and on top, the others faded. Returns
+// the field the points were fitted into (below the legend).
+QRectF PaintMeterMap(QPainter& painter, const QRectF& area, const ReadingsSummary& summary, std::int32_t highlight);
 
 // "12 meters have no position" ("1 meter has no position"); empty when every meter has one.
 QString NoPositionText(std::int64_t count);

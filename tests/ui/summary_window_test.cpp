@@ -151,11 +151,14 @@ TEST_F(SummaryWindowTest, TheMapPlacesEachMeterNorthUpInProportionAndColoursItsS
     EXPECT_NEAR(width, 400, 1e-6) << "the wider side fills the area";
 
     QImage image(400, 300, QImage::Format_RGB32);
+    QRectF field;
     {
         QPainter painter(&image);
-        PaintMeterMap(painter, area, summary, 0);
+        field = PaintMeterMap(painter, area, summary, 0);
     }
-    const MapProjection drawn(summary.points, QRectF(0, 0, 400, 300).adjusted(18, 46, -18, -18));
+    EXPECT_TRUE(area.contains(field));
+    EXPECT_GT(field.top(), 20) << "below the legend";
+    const MapProjection drawn(summary.points, field);
     for (const MeterPoint& p : summary.points) {
         const QPoint at = drawn.At(p).toPoint();
         EXPECT_EQ(image.pixel(at) & 0xFFFFFF, StateColor(p.state)) << MeterStateName(p.state);
@@ -342,7 +345,9 @@ TEST(SummaryScreenshots, DemoOfficeAndATownOf30000Meters) {
         window.Table()->selectRow(1);
         QTest::qWait(50);
         EXPECT_TRUE(window.grab().save(folder + "/" + name + "-route2.png"));
-        EXPECT_TRUE(window.Picture().save(folder + "/" + name + "-picture.png"));
+        const QImage picture = window.Picture();
+        EXPECT_TRUE(picture.save(folder + "/" + name + "-picture.png"));
+        EXPECT_TRUE(picture.copy(0, 0, 900, 450).save(folder + "/" + name + "-picture-detail.png"));
     }
     frmZAVView viewer;
     ASSERT_TRUE(viewer.Load(files[0].first));
