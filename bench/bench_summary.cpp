@@ -43,7 +43,8 @@ void Count(benchmark::State& state, bool points) {
         if (!zav::ReadReadingsSummary(f.readings, summary, points)) state.SkipWithError("cannot read");
         benchmark::DoNotOptimize(summary.total.meters);
     }
-    state.counters["meters/s"] = benchmark::Counter(static_cast<double>(kMeters), benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["meters/s"] =
+        benchmark::Counter(static_cast<double>(kMeters), benchmark::Counter::kIsIterationInvariantRate);
 }
 
 void BM_Summary(benchmark::State& state) { Count(state, false); }
@@ -58,7 +59,8 @@ void BM_SummaryReport(benchmark::State& state) {
         if (!report.Begin(false, f.readings, zav::kReportSummary, "")) state.SkipWithError("report failed");
         benchmark::DoNotOptimize(printer.Items().size());
     }
-    state.counters["meters/s"] = benchmark::Counter(static_cast<double>(kMeters), benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["meters/s"] =
+        benchmark::Counter(static_cast<double>(kMeters), benchmark::Counter::kIsIterationInvariantRate);
 }
 
 BENCHMARK(BM_Summary)->Unit(benchmark::kMillisecond);

@@ -64,8 +64,8 @@ class ReportCommand final : public Command {
     void Configure(CLI::App& app) override {
         app.add_option("KIND", kind_,
                        "reading (every meter read), exception (skipped, outside its range, rolled over, read by hand, "
-                       "with a note), missed (not read), orphan (read but on no route) or summary (counts and a chart per "
-                       "route); pages 11 x 8.5 inches, landscape")
+                       "with a note), missed (not read), orphan (read but on no route) or summary (counts and a "
+                       "chart per route); pages 11 x 8.5 inches, landscape")
             ->required()
             ->check(CLI::IsMember({"reading", "exception", "missed", "orphan", "summary"}, CLI::ignore_case));
         app.add_option("READINGS", readings_, "The readings database (.pdb or VFS stream), from the working directory")

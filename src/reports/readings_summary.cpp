@@ -258,7 +258,7 @@ bool ReadReadingsSummary(const std::filesystem::path& file, ReadingsSummary& sum
 
 const std::array<const char*, kSummaryColumns>& SummaryHeadings() {
     static const std::array<const char*, kSummaryColumns> headings = {
-        "Route",  "Meters", "Read",       "Radio",   "Keyed",   "Probe",     "Skipped",
+        "Route",  "Meters",     "Read",    "Radio",   "Keyed",      "Probe",    "Skipped",
         "Missed", "Exceptions", "Tampers", "Orphans", "First read", "Last read"};
     return headings;
 }
@@ -296,11 +296,10 @@ namespace {
 // The counts as JSON members, without braces.
 void AppendCounts(std::string& out, const SummaryCounts& c) {
     const std::pair<const char*, std::int64_t> fields[] = {
-        {"meters", c.meters},        {"read", c.Read()},          {"radio", c.radio},
-        {"keyed", c.keyed},          {"probe", c.probe},          {"skipped", c.skipped},
-        {"missed", c.missed},        {"exceptions", c.exceptions}, {"tampers", c.tampers},
-        {"orphans", c.orphans},      {"first_date", c.firstDate},  {"first_time", c.firstTime},
-        {"last_date", c.lastDate},   {"last_time", c.lastTime}};
+        {"meters", c.meters},      {"read", c.Read()},       {"radio", c.radio},          {"keyed", c.keyed},
+        {"probe", c.probe},        {"skipped", c.skipped},   {"missed", c.missed},        {"exceptions", c.exceptions},
+        {"tampers", c.tampers},    {"orphans", c.orphans},   {"first_date", c.firstDate}, {"first_time", c.firstTime},
+        {"last_date", c.lastDate}, {"last_time", c.lastTime}};
     const char* separator = "";
     for (const auto& [key, value] : fields) {
         out += separator;

@@ -98,9 +98,9 @@ std::uint32_t CategoryColor(ReadCategory category);
 std::uint32_t StateColor(MeterState state);
 // The chart's categories in the order their segments stack, with their legend names ("Radio", "Keyed",
 // "Probe", "Skipped", "Missed"; "Other" for meters of no category).
-inline constexpr std::array<ReadCategory, 6> kChartCategories = {ReadCategory::kRadio,   ReadCategory::kKeyed,
-                                                                 ReadCategory::kProbe,   ReadCategory::kSkipped,
-                                                                 ReadCategory::kMissed,  ReadCategory::kOther};
+inline constexpr std::array<ReadCategory, 6> kChartCategories = {ReadCategory::kRadio,  ReadCategory::kKeyed,
+                                                                 ReadCategory::kProbe,  ReadCategory::kSkipped,
+                                                                 ReadCategory::kMissed, ReadCategory::kOther};
 const char* CategoryName(ReadCategory category);
 
 }  // namespace zav

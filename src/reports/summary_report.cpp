@@ -16,8 +16,8 @@ struct TableColumn {
     std::int32_t align;
 };
 constexpr TableColumn kTable[kSummaryColumns] = {
-    {0, kAlignLeft},     {1.85, kAlignRight}, {2.4, kAlignRight},  {2.95, kAlignRight}, {3.5, kAlignRight},
-    {4.05, kAlignRight}, {4.65, kAlignRight}, {5.2, kAlignRight},  {5.95, kAlignRight}, {6.55, kAlignRight},
+    {0, kAlignLeft},     {1.85, kAlignRight}, {2.4, kAlignRight}, {2.95, kAlignRight}, {3.5, kAlignRight},
+    {4.05, kAlignRight}, {4.65, kAlignRight}, {5.2, kAlignRight}, {5.95, kAlignRight}, {6.55, kAlignRight},
     {7.15, kAlignRight}, {7.4, kAlignLeft},   {8.8, kAlignLeft}};
 constexpr double kRouteWidth = 1.2;  // a route identifier longer than this is cut
 
@@ -32,8 +32,7 @@ constexpr double kChartMargin = 0.1;  // the chart alone: its margins
 clsSummaryReport::clsSummaryReport() : p(*this) {}
 clsSummaryReport::~clsSummaryReport() = default;
 
-bool clsSummaryReport::Begin(bool preview, const std::filesystem::path& filename, int,
-                             const std::string& reportTitle) {
+bool clsSummaryReport::Begin(bool preview, const std::filesystem::path& filename, int, const std::string& reportTitle) {
     ReadingsSummary summary;
     if (!ReadReadingsSummary(filename, summary)) return false;
     return BeginSummary(preview, summary, reportTitle);
@@ -48,9 +47,7 @@ bool clsSummaryReport::BeginSummary(bool preview, const ReadingsSummary& summary
     return done;
 }
 
-double clsSummaryReport::LongestBar() const {
-    return std::max(0.5, p.PrintWidth() - kBarLeft - kCountRoom);
-}
+double clsSummaryReport::LongestBar() const { return std::max(0.5, p.PrintWidth() - kBarLeft - kCountRoom); }
 
 std::string clsSummaryReport::Fit(const std::string& text, double width) {
     Surface& s = *p.Output();
@@ -119,8 +116,7 @@ double clsSummaryReport::PrintTableHeadings(double top) {
     return line + lh_ / 2;
 }
 
-double clsSummaryReport::PrintTableRow(double top, const std::string& route, const SummaryCounts& counts,
-                                       bool total) {
+double clsSummaryReport::PrintTableRow(double top, const std::string& route, const SummaryCounts& counts, bool total) {
     const auto cells = SummaryCells(route, counts);
     PrintElements row;
     if (total) {
@@ -135,9 +131,8 @@ double clsSummaryReport::PrintTableRow(double top, const std::string& route, con
 }
 
 double clsSummaryReport::PrintChartHeading(double top, bool continued) {
-    PrintElements legend = {p.MakeElement(0, top, std::string(continued ? "Meters by route (continued)"
-                                                                           : "Meters by route"),
-                                          kAlignLeft, kStyleBold)};
+    PrintElements legend = {p.MakeElement(
+        0, top, std::string(continued ? "Meters by route (continued)" : "Meters by route"), kAlignLeft, kStyleBold)};
     const double y = top + lh_ * 1.5;
     // The legend from where the bars start, its items closer together (or from the left edge) when the
     // chart is narrow.
@@ -152,8 +147,8 @@ double clsSummaryReport::PrintChartHeading(double top, bool continued) {
     for (const ReadCategory category : kChartCategories) {
         if (category == ReadCategory::kOther && !other) continue;
         legend.push_back(p.MakeBox(x, y + lh_ * 0.1, lh_ * 0.8, lh_ * 0.8, CategoryColor(category)));
-        legend.push_back(p.MakeElement(x + lh_ * 0.8 + 0.05, y, std::string(CategoryName(category)), kAlignLeft,
-                                       kStylePlain));
+        legend.push_back(
+            p.MakeElement(x + lh_ * 0.8 + 0.05, y, std::string(CategoryName(category)), kAlignLeft, kStylePlain));
         x += step;
     }
     return p.PrintElements(legend, false) + lh_ / 2;

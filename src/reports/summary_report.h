@@ -23,8 +23,7 @@ class clsSummaryReport final : public ReadingReport {
     RptEngine& Engine() override { return p; }
     // Reads the summary of `filename` (false, logged, when it cannot be read or is damaged), then runs
     // the report.
-    bool Begin(bool preview, const std::filesystem::path& filename, int kind,
-               const std::string& reportTitle) override;
+    bool Begin(bool preview, const std::filesystem::path& filename, int kind, const std::string& reportTitle) override;
     // The report of a summary already read.
     bool BeginSummary(bool preview, const ReadingsSummary& summary, const std::string& reportTitle);
 

@@ -76,8 +76,8 @@ class SummaryTableModel final : public QAbstractTableModel {
                 return ToQt(cells[static_cast<std::size_t>(index.column())]);
             }
             case Qt::TextAlignmentRole:
-                return QVariant::fromValue(
-                    (SummaryColumnIsCount(index.column()) ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
+                return QVariant::fromValue((SummaryColumnIsCount(index.column()) ? Qt::AlignRight : Qt::AlignLeft) |
+                                           Qt::AlignVCenter);
             case Qt::FontRole:
                 if (total) {
                     QFont font;
@@ -206,7 +206,6 @@ frmSummary::frmSummary(QWidget* parent)
         if (dialog.exec() != QDialog::Accepted) return nullptr;
         return printer;
     };
-
 }
 
 frmSummary::~frmSummary() = default;
@@ -369,8 +368,8 @@ void frmSummary::PrintClicked() {
         QPdfWriter pdf(&buffer);
         pdf.setCreator(kProductName);
         pdf.setResolution(300);
-        pdf.setPageLayout(QPageLayout(QPageSize(QPageSize::Letter), QPageLayout::Landscape, QMarginsF(0.5, 0.5, 0.5, 0.5),
-                                      QPageLayout::Inch));
+        pdf.setPageLayout(QPageLayout(QPageSize(QPageSize::Letter), QPageLayout::Landscape,
+                                      QMarginsF(0.5, 0.5, 0.5, 0.5), QPageLayout::Inch));
         if (!DrawOnPage(pdf, Picture())) {
             CurrentFrontend().ShowMessage("The picture could not be drawn as PDF.", "Error");
             return;

@@ -22,7 +22,8 @@ QColor Color(std::uint32_t rgb) { return QColor(QRgb(rgb)); }
 constexpr double kMicro = 1e6;
 bool InDegrees(const std::vector<MeterPoint>& points) {
     return std::all_of(points.begin(), points.end(), [](const MeterPoint& p) {
-        return std::abs(static_cast<double>(p.lat)) <= 90 * kMicro && std::abs(static_cast<double>(p.lng)) <= 180 * kMicro;
+        return std::abs(static_cast<double>(p.lat)) <= 90 * kMicro &&
+               std::abs(static_cast<double>(p.lng)) <= 180 * kMicro;
     });
 }
 
@@ -41,8 +42,7 @@ MapProjection::MapProjection(const std::vector<MeterPoint>& points, const QRectF
                                                 [](const MeterPoint& a, const MeterPoint& b) { return a.lng < b.lng; });
     midLat_ = (static_cast<double>(minLat->lat) + maxLat->lat) / 2;
     midLng_ = (static_cast<double>(minLng->lng) + maxLng->lng) / 2;
-    const double aspect =
-        InDegrees(points) ? std::max(0.01, std::cos(midLat_ / kMicro * std::numbers::pi / 180)) : 1.0;
+    const double aspect = InDegrees(points) ? std::max(0.01, std::cos(midLat_ / kMicro * std::numbers::pi / 180)) : 1.0;
     const double width = (static_cast<double>(maxLng->lng) - minLng->lng) * aspect;
     const double height = static_cast<double>(maxLat->lat) - minLat->lat;
     double scale = 0;  // pixels per unit of latitude
@@ -108,7 +108,8 @@ QRectF PaintMeterMap(QPainter& painter, const QRectF& area, const ReadingsSummar
     const std::size_t n = points.size();
     const double dot = (n < 2000 ? 6 : n < 10000 ? 4.5 : 3.5) * unit;
     const double margin = 12 * unit + dot;
-    const QRectF field(QPointF(area.left() + margin, legendBottom + dot), QPointF(area.right() - margin, area.bottom() - margin));
+    const QRectF field(QPointF(area.left() + margin, legendBottom + dot),
+                       QPointF(area.right() - margin, area.bottom() - margin));
     const MapProjection projection(points, field);
 
     // The points by state, the highlighted route's apart to be drawn last.
@@ -208,7 +209,8 @@ void SummaryChartView::SetSummary(const ReadingsSummary* summary) {
     summary_ = summary;
     if (summary_) {
         ImageSurface measure(DotsPerInch());
-        setMinimumHeight(static_cast<int>(std::ceil(clsSummaryReport::ChartLength(measure, *summary_) * DotsPerInch())));
+        setMinimumHeight(
+            static_cast<int>(std::ceil(clsSummaryReport::ChartLength(measure, *summary_) * DotsPerInch())));
     }
     Redraw();
 }

@@ -60,8 +60,8 @@ TEST_F(CliSummaryTest, TheJsonSaysWhatTheTableSays) {
     const std::vector<std::string> lines = Lines(table);
     ASSERT_EQ(lines.size(), 4u) << table;  // headings, two routes, the total
     EXPECT_EQ(lines[0].substr(0, 5), "Route");
-    const std::vector<std::string> keys = {"meters", "read",       "radio",   "keyed",  "probe",
-                                           "skipped", "missed",    "exceptions", "tampers", "orphans"};
+    const std::vector<std::string> keys = {"meters",  "read",   "radio",      "keyed",   "probe",
+                                           "skipped", "missed", "exceptions", "tampers", "orphans"};
     // The JSON's objects in order: two routes, then "total".
     std::vector<std::map<std::string, std::string>> objects;
     const std::regex object(R"re(\{("number"[^{}]*|"meters"[^{}]*)\})re");
@@ -136,8 +136,8 @@ TEST_F(CliSummaryTest, TheSummaryReportAsPdf) {
         GTEST_SKIP() << "pdftotext (poppler-utils) is missing";
     std::string text;
     ASSERT_EQ(test::RunCommand("pdftotext -layout '" + (dir / "summary.pdf").string() + "' -", &text), 0);
-    for (const char* expected : {"Summary Report", "UNIT07", "Exceptions", "0412", "Total", "Meters by route",
-                                 "Radio", "Keyed", "Probe", "Skipped", "Missed", "Other", "2024/01/09 08:00:01"})
+    for (const char* expected : {"Summary Report", "UNIT07", "Exceptions", "0412", "Total", "Meters by route", "Radio",
+                                 "Keyed", "Probe", "Skipped", "Missed", "Other", "2024/01/09 08:00:01"})
         EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
     test::ReadingsBuilder b;
     b.Header(3).Route(1, "A");

@@ -33,14 +33,13 @@ struct Case {
 
 // Route 1 holds a meter of every category and every turn of the exception test; route 2 a few more.
 const Case kCases[] = {
-    {"not read", 1, 0, 1, 0, 100, 200, 0, 45500000, -122600000, 0, 0, ReadCategory::kMissed, true,
-     MeterState::kMissed},
+    {"not read", 1, 0, 1, 0, 100, 200, 0, 45500000, -122600000, 0, 0, ReadCategory::kMissed, true, MeterState::kMissed},
     {"status 1 without a read type", 1, 1, 0, 150, 100, 200, 0, 45500100, -122600100, 0, 0, ReadCategory::kMissed,
      false, MeterState::kMissed},
-    {"radio, in range", 1, 1, 1, 150, 100, 200, 0, 45500200, -122600200, 20240109, 93015, ReadCategory::kRadio,
-     false, MeterState::kRead},
-    {"keyed, above the range", 1, 1, 2, 250, 100, 200, 0, 45500300, -122600300, 20240109, 80000,
-     ReadCategory::kKeyed, true, MeterState::kException},
+    {"radio, in range", 1, 1, 1, 150, 100, 200, 0, 45500200, -122600200, 20240109, 93015, ReadCategory::kRadio, false,
+     MeterState::kRead},
+    {"keyed, above the range", 1, 1, 2, 250, 100, 200, 0, 45500300, -122600300, 20240109, 80000, ReadCategory::kKeyed,
+     true, MeterState::kException},
     {"probe, below the range", 1, 1, 3, 99, 100, 200, 0, 0, 0, 20240108, 235959, ReadCategory::kProbe, true,
      MeterState::kException},
     {"skipped", 1, 1, 4, 0, 0, 0, 0, 0, 0, 20240109, 100000, ReadCategory::kSkipped, false, MeterState::kSkipped},
@@ -48,8 +47,8 @@ const Case kCases[] = {
      ReadCategory::kSkipped, true, MeterState::kSkipped},
     {"another status counts only as a meter", 1, 2, 1, 150, 100, 200, 0, 45500500, -122600500, 0, 0,
      ReadCategory::kOther, false, MeterState::kOther},
-    {"a read type above 4 counts only as a meter", 1, 1, 5, 150, 100, 200, 0, 0, 0, 0, 0, ReadCategory::kOther,
-     false, MeterState::kOther},
+    {"a read type above 4 counts only as a meter", 1, 1, 5, 150, 100, 200, 0, 0, 0, 0, 0, ReadCategory::kOther, false,
+     MeterState::kOther},
     {"wrapping range, between max and min", 1, 1, 1, 5000, 9900, 100, 0, 0, 0, 0, 0, ReadCategory::kRadio, true,
      MeterState::kException},
     {"wrapping range, past the rollover", 1, 1, 1, 50, 9900, 100, 0, 0, 0, 0, 0, ReadCategory::kRadio, false,
@@ -65,10 +64,17 @@ const Case kCases[] = {
 };
 
 Fields MeterFields(const Case& c) {
-    return {{"MeterTagNbr", 1000},         {"Status", c.status},     {"ReadType", c.readType},
-            {"CurReading", c.cur},         {"MinReading", c.min},    {"MaxReading", c.max},
-            {"TamperCount", static_cast<std::int16_t>(c.tamper)},     {"Lat", c.lat},           {"Lng", c.lng},
-            {"ReadingDate", c.date},       {"ReadingTime", c.time}};
+    return {{"MeterTagNbr", 1000},
+            {"Status", c.status},
+            {"ReadType", c.readType},
+            {"CurReading", c.cur},
+            {"MinReading", c.min},
+            {"MaxReading", c.max},
+            {"TamperCount", static_cast<std::int16_t>(c.tamper)},
+            {"Lat", c.lat},
+            {"Lng", c.lng},
+            {"ReadingDate", c.date},
+            {"ReadingTime", c.time}};
 }
 
 // The fixture with three routes (route 3 has no meters) and three orphans: one naming route 2, one naming
@@ -148,8 +154,8 @@ TEST_F(ReadingsSummaryTest, CountsPerRouteAndInTotalInEveryVersionAndContainer) 
             EXPECT_EQ(r3.id, "0414");
             // meters, radio, keyed, probe, skipped, missed, exceptions, tampers, orphans, no position
             const auto counts = [](const SummaryCounts& c) {
-                return std::vector<std::int64_t>{c.meters,  c.radio,      c.keyed,   c.probe,   c.skipped,
-                                                 c.missed,  c.exceptions, c.tampers, c.orphans, c.noPosition};
+                return std::vector<std::int64_t>{c.meters, c.radio,      c.keyed,   c.probe,   c.skipped,
+                                                 c.missed, c.exceptions, c.tampers, c.orphans, c.noPosition};
             };
             EXPECT_EQ(counts(r1.counts), (std::vector<std::int64_t>{14, 5, 2, 1, 2, 2, 5, 2, 0, 8}));
             EXPECT_EQ(counts(r2.counts), (std::vector<std::int64_t>{2, 1, 0, 0, 0, 1, 1, 1, 1, 1}));
@@ -159,12 +165,12 @@ TEST_F(ReadingsSummaryTest, CountsPerRouteAndInTotalInEveryVersionAndContainer) 
             EXPECT_EQ(r1.counts.Read(), 8);
             EXPECT_EQ(r1.counts.Other(), 2);
             // First and last reading by date, then time; meters without a date do not count.
-            EXPECT_EQ(std::vector<std::int32_t>({r1.counts.firstDate, r1.counts.firstTime, r1.counts.lastDate,
-                                                 r1.counts.lastTime}),
+            EXPECT_EQ(std::vector<std::int32_t>(
+                          {r1.counts.firstDate, r1.counts.firstTime, r1.counts.lastDate, r1.counts.lastTime}),
                       (std::vector<std::int32_t>{20240108, 235959, 20240109, 100000}));
-            EXPECT_EQ(std::vector<std::int32_t>({s.total.firstDate, s.total.firstTime, s.total.lastDate,
-                                                 s.total.lastTime}),
-                      (std::vector<std::int32_t>{20240108, 235959, 20240110, 70000}));
+            EXPECT_EQ(
+                std::vector<std::int32_t>({s.total.firstDate, s.total.firstTime, s.total.lastDate, s.total.lastTime}),
+                (std::vector<std::int32_t>{20240108, 235959, 20240110, 70000}));
             EXPECT_EQ(r3.counts.firstDate, 0);
             EXPECT_TRUE(fake.log.empty());
         }
@@ -208,7 +214,9 @@ TEST_F(ReadingsSummaryTest, DamagedDatabasesAreReportedAsTheReadingConversionRep
         {"a route missing", [](ReadingsBuilder& b) { b.Header(2).Route(1, "A").Meter(1, {}); },
          "Error: Readings database damaged: the header announces 2 routes, 1 route record was read"},
         {"more meters announced",
-         [](ReadingsBuilder& b) { b.Header(1, {{"PrvReading", 5}}).Route(1, "A").Meter(1, {}); },
+         [](ReadingsBuilder& b) {
+             b.Header(1, {{"PrvReading", 5}}).Route(1, "A").Meter(1, {});
+         },
          "Error: Readings database damaged: the header announces 5 meters, 1 meter record was read"},
         {"a meter of no route", [](ReadingsBuilder& b) { b.Header(1).Route(1, "A").Meter(2, {}); },
          "Error: Route number 2 of a meter record is outside the route list of the readings database (1 routes)"},

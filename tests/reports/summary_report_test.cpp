@@ -87,8 +87,7 @@ TEST_F(SummaryReportTest, TableTotalBarsInProportionAndLegend) {
     // The legend's names: on the line of its boxes (the table's headings have the same words).
     auto legendName = [&](const std::string& text) -> const DrawnItem* {
         for (const DrawnItem& item : run.printer.Items())
-            if (item.kind == DrawnItem::Text && item.text == text && std::abs(item.y - boxes[0].y) < 0.1)
-                return &item;
+            if (item.kind == DrawnItem::Text && item.text == text && std::abs(item.y - boxes[0].y) < 0.1) return &item;
         return nullptr;
     };
     const DrawnItem* radio = legendName("Radio");

@@ -23,13 +23,13 @@
 #include <cmath>
 #include <iostream>
 
+#include "accessibility_support.h"
 #include "core/file_io.h"
 #include "core/identity.h"
 #include "support/fake_frontend.h"
 #include "support/positioned_readings.h"
 #include "support/readings_builder.h"
 #include "support/temp_dir.h"
-#include "accessibility_support.h"
 #include "ui/frm_reports.h"
 #include "ui/frm_summary.h"
 #include "ui/frm_zav_view.h"
@@ -229,8 +229,9 @@ TEST_F(SummaryWindowTest, ADamagedDatabaseOpensNoWindow) {
     frmSummary window;
     EXPECT_FALSE(window.Display(dir / "short.pdb"));
     EXPECT_FALSE(window.isVisible());
-    EXPECT_EQ(fake.log, std::vector<std::string>{
-                            "Error: Readings database damaged: the header announces 3 routes, 1 route record was read"});
+    EXPECT_EQ(fake.log,
+              std::vector<std::string>{
+                  "Error: Readings database damaged: the header announces 3 routes, 1 route record was read"});
 }
 
 // The Reports window offers the Summary Report (unticked until chosen, then remembered) and the window.
