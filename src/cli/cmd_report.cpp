@@ -17,7 +17,8 @@
 #include "core/frontend.h"
 #include "core/program_files.h"
 #include "qtsurface/pdf_module.h"
-#include "reports/report.h"
+#include "reports/reading_report.h"
+#include "reports/report_rows.h"
 #include "reports/surface.h"
 #include "zav/zav.h"
 
@@ -30,7 +31,8 @@ namespace fs = std::filesystem;
 const std::map<std::string, int> kKinds = {{"reading", kReportReadings},
                                            {"exception", kReportExceptions},
                                            {"missed", kReportMissed},
-                                           {"orphan", kReportOrphans}};
+                                           {"orphan", kReportOrphans},
+                                           {"summary", kReportSummary}};
 
 // The PDF surface factory of the module shipped with the program; null (with the reason in `error`) when the
 // module cannot be loaded. The module stays loaded for the rest of the process.
@@ -56,16 +58,16 @@ class ReportCommand final : public Command {
   public:
     std::string Name() const override { return "report"; }
     std::string Description() const override {
-        return "Write a reading, exception, missed or orphan report of a readings database as PDF";
+        return "Write a reading, exception, missed, orphan or summary report of a readings database as PDF";
     }
 
     void Configure(CLI::App& app) override {
         app.add_option("KIND", kind_,
                        "reading (every meter read), exception (skipped, outside its range, rolled over, read by hand, "
-                       "with a note), missed (not read) or orphan (read but on no route); pages 11 x 8.5 inches, "
-                       "landscape")
+                       "with a note), missed (not read), orphan (read but on no route) or summary (counts and a "
+                       "chart per route); pages 11 x 8.5 inches, landscape")
             ->required()
-            ->check(CLI::IsMember({"reading", "exception", "missed", "orphan"}, CLI::ignore_case));
+            ->check(CLI::IsMember({"reading", "exception", "missed", "orphan", "summary"}, CLI::ignore_case));
         app.add_option("READINGS", readings_, "The readings database (.pdb or VFS stream), from the working directory")
             ->required();
         app.add_option("--pdf", pdf_, "The PDF file to write")->required();
@@ -92,9 +94,10 @@ class ReportCommand final : public Command {
             return kExitFailed;
         }
         std::unique_ptr<Surface> pdf(create(pdf_.c_str()));
-        clsReport report;
-        report.Engine().OutputDevice = pdf.get();
-        const bool written = report.Begin(false, readings_, kKinds.at(kind), title_);
+        const int reportKind = kKinds.at(kind);
+        const std::unique_ptr<ReadingReport> report = MakeReadingReport(reportKind);
+        report->Engine().OutputDevice = pdf.get();
+        const bool written = report->Begin(false, readings_, reportKind, title_);
         pdf.reset();  // closes the file
         if (!written) {
             fs::remove(pdf_, ec);  // no half-written report is left behind

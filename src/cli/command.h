@@ -73,6 +73,7 @@ std::unique_ptr<Command> MakeRouteCommand();
 std::unique_ptr<Command> MakeReReadCommand();
 std::unique_ptr<Command> MakeReadingsCommand();
 std::unique_ptr<Command> MakeReportCommand();
+std::unique_ptr<Command> MakeSummaryCommand();
 
 class clsExchMap;
 

@@ -3,8 +3,8 @@
 #include "core/clock.h"
 #include "core/errors.h"
 #include "exchange/exchange.h"
-#include "exchange/reread.h"
 #include "exchange/route_records.h"
+#include "zav/reading_exception.h"
 #include "zav/zav.h"
 
 namespace zav {
@@ -41,13 +41,6 @@ bool IsExceptionRecord(const clsZAV& db) {
 }
 
 }  // namespace
-
-bool IsReadingException(std::int32_t status, std::int32_t cur, std::int32_t min, std::int32_t max) {
-    if (status == 0) return true;
-    if (min < max) return cur < min || cur > max;
-    if (min > max) return cur > max && cur < min;  // the range wraps past the dial's rollover
-    return false;
-}
 
 std::int32_t clsExchange::BuildExceptionReRead(clsZAV& readings, const std::filesystem::path& destination) {
     // Pass 1: the routes in file order and how many exceptions each has.

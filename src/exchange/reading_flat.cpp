@@ -11,9 +11,9 @@
 #include "core/number.h"
 #include "core/text.h"
 #include "exchange/exchange.h"
-#include "exchange/readings_tally.h"
 #include "exchange/record_assembly.h"
 #include "maps/exch_map.h"
+#include "zav/readings_tally.h"
 #include "zav/zav.h"
 #include "zav/zav_field_reader.h"
 

@@ -13,10 +13,10 @@
 #include "core/number.h"
 #include "core/text.h"
 #include "exchange/exchange.h"
-#include "exchange/readings_tally.h"
 #include "hostformats/e5k_files.h"
 #include "hostformats/host_formats.h"
 #include "hostformats/host_upload.h"
+#include "zav/readings_tally.h"
 #include "zav/zav.h"
 #include "zav/zav_field_reader.h"
 

@@ -16,12 +16,12 @@
 #include "core/number.h"
 #include "core/text.h"
 #include "exchange/exchange.h"
-#include "exchange/readings_tally.h"
 #include "exchange/user_fields.h"
 #include "hostformats/date_serial.h"
 #include "hostformats/host_formats.h"
 #include "hostformats/host_upload.h"
 #include "hostformats/mvrs_files.h"
+#include "zav/readings_tally.h"
 #include "zav/zav.h"
 #include "zav/zav_field_reader.h"
 

@@ -135,6 +135,12 @@ void PainterSurface::FillRect(double x, double y, double width, double height) {
     Painter().fillRect(QRectF(x * dx, y * dy, width * dx, height * dy), Qt::black);
 }
 
+void PainterSurface::FillRectColor(double x, double y, double width, double height, std::uint32_t rgb) {
+    const double dx = PixelsPerInch();
+    const double dy = device_->logicalDpiY();
+    Painter().fillRect(QRectF(x * dx, y * dy, width * dx, height * dy), QColor(QRgb(rgb)));
+}
+
 PdfSurface::PdfSurface(std::string path) : path_(std::move(path)) {
     writer_ = std::make_unique<QPdfWriter>(QString::fromStdString(path_));
     writer_->setResolution(1200);

@@ -27,6 +27,7 @@ class PainterSurface : public Surface {
     void DrawText(double x, double y, const std::string& text) override;
     void DrawLine(double x1, double y1, double x2, double y2) override;
     void FillRect(double x, double y, double width, double height) override;
+    void FillRectColor(double x, double y, double width, double height, std::uint32_t rgb) override;
     double PixelsPerInch() const override;
 
   protected:

@@ -18,6 +18,7 @@ enum PrintStyle : std::int32_t {
     kStyleLine = 8,
     kStyleSkip = 256,
     kStyleBarcode = 512,
+    kStyleBox = 1024,  // a filled rectangle: PrintWidth x PrintHeight in FillColor
 };
 
 // Text alignment at X.
@@ -40,6 +41,8 @@ struct clsPrintElement {
     // placeholders; only its line breaks (CR LF) start new lines. The report's own texts (title row,
     // headings, footer) leave this false.
     bool Literal = false;
+    // Box elements: the fill as 0xRRGGBB.
+    std::uint32_t FillColor = 0;
 };
 
 using PrintElements = std::vector<clsPrintElement>;
@@ -49,5 +52,7 @@ clsPrintElement MakeElement(double x, double y, const Value& value, std::int32_t
                             double printWidth = 0, const std::string& formatString = {});
 // A line from (x, y) to (x + lineWidth, y + lineHeight).
 clsPrintElement MakeLine(double x, double y, double lineWidth, double lineHeight);
+// A rectangle with its top-left corner at (x, y), filled with `rgb` (0xRRGGBB).
+clsPrintElement MakeBox(double x, double y, double width, double height, std::uint32_t rgb);
 
 }  // namespace zav

@@ -28,6 +28,10 @@ void RecordingSurface::FillRect(double x, double y, double width, double height)
     items_.push_back({DrawnItem::Rect, sheet_, x, y, width, height, {}, font_});
 }
 
+void RecordingSurface::FillRectColor(double x, double y, double width, double height, std::uint32_t rgb) {
+    items_.push_back({DrawnItem::Rect, sheet_, x, y, width, height, {}, font_, rgb});
+}
+
 std::vector<std::string> RecordingSurface::Texts(int page) const {
     std::vector<std::string> out;
     for (const DrawnItem& item : items_)

@@ -3,6 +3,7 @@
 // draws with it; the benchmarks and fuzz targets lay reports out on it without a display.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@ struct DrawnItem {
     double x2 = 0, y2 = 0;  // line: the end point; rectangle: width and height
     std::string text;
     FontSpec font;
+    std::uint32_t color = 0;  // rectangle: its fill (0xRRGGBB)
 };
 
 class RecordingSurface : public Surface {
@@ -46,6 +48,7 @@ class RecordingSurface : public Surface {
     void DrawText(double x, double y, const std::string& text) override;
     void DrawLine(double x1, double y1, double x2, double y2) override;
     void FillRect(double x, double y, double width, double height) override;
+    void FillRectColor(double x, double y, double width, double height, std::uint32_t rgb) override;
     double PixelsPerInch() const override { return ppi_; }
 
     // What was drawn since the document started (or the picture was cleared).

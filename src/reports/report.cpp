@@ -2,14 +2,11 @@
 
 #include "core/clock.h"
 #include "core/frontend.h"
-#include "core/identity.h"
 #include "zav/zav.h"
 
 namespace zav {
 
 namespace {
-
-constexpr const char* kCrLf = "\r\n";
 
 struct Column {
     double x;
@@ -32,15 +29,7 @@ clsReport::clsReport() : p(*this) {}
 clsReport::~clsReport() = default;
 
 bool clsReport::Begin(bool preview, const std::filesystem::path& filename, int filter, const std::string& reportTitle) {
-    p.PageSetup(11, 8.5, 0.25, 0.5, 0.2, 0.75, 7.25);
-    p.BaseFontName = "Courier New";
-    p.BaseFontSize = 8;
-    p.BaseFontStyle = kStylePlain;
-    p.Company.clear();
-    p.SubTitle.clear();
-    p.Title = "Reading Report";
-    if (const std::string kindTitle = ReportKindTitle(filter); !kindTitle.empty()) p.Title = kindTitle;
-    if (!reportTitle.empty()) p.Title = reportTitle;
+    SetUpReadingReport(p, filter, reportTitle);
     filter_ = filter;
 
     db_ = std::make_unique<clsZAV>();
@@ -55,10 +44,7 @@ bool clsReport::Begin(bool preview, const std::filesystem::path& filename, int f
 }
 
 void clsReport::BuildRows() {
-    const double width = p.PrintWidth();
-    titleRow_ = {p.MakeElement(0, 0, std::string(kAppTitle) + kCrLf + "%d", kAlignLeft),
-                 p.MakeElement(width / 2, 0, std::string("%t") + kCrLf + "%s", kAlignCenter),
-                 p.MakeElement(width - 0.5, 0, std::string("Page %p"), kAlignRight)};
+    titleRow_ = ReadingReportTitleRow(p);
 
     unitBlock_ = {p.MakeElement(0, 0, std::string("Unit ID:")), p.MakeElement(0, lh_, std::string("Reader:")),
                   p.MakeElement(1.0, 0, std::string(), kAlignLeft, kStyleItalic | kStyleBold),
@@ -74,11 +60,7 @@ void clsReport::BuildRows() {
         detailRow_.back().Literal = true;  // values print exactly as the database holds them
     }
 
-    const double y = p.PageLength() - p.MarginBottom();
-    footerRow_ = {p.MakeLine(p.MarginLeft, y, width, 0),
-                  p.MakeElement(p.MarginLeft, y, "Printed " + ShortDate(Now()), kAlignLeft),
-                  p.MakeElement(p.PageWidth / 2, y, std::string("%c"), kAlignCenter),
-                  p.MakeElement(p.PageWidth - p.MarginRight, y, std::string("Page %p"), kAlignRight)};
+    footerRow_ = ReadingReportFooterRow(p, ShortDate(Now()));
 }
 
 void clsReport::PrintEvent(int eventId, int level, double& sectionHeight) {

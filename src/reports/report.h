@@ -10,6 +10,7 @@
 #include <string>
 
 #include "reports/print_element.h"
+#include "reports/reading_report.h"
 #include "reports/report_rows.h"
 #include "reports/rpt_engine.h"
 
@@ -17,21 +18,19 @@ namespace zav {
 
 class clsZAV;
 
-class clsReport final : public ReportBands {
+class clsReport final : public ReadingReport {
   public:
     clsReport();
     ~clsReport() override;
 
     // The engine: the caller sets its OutputDevice (printer or PDF), Preview, Status and SaveAsPdf.
-    RptEngine& Engine() { return p; }
+    RptEngine& Engine() override { return p; }
 
     // One report of kind `filter` from the readings database `filename`: previewed, or printed on the
     // engine's OutputDevice. A non-empty `reportTitle` replaces the kind's title. False when the database
     // cannot be read (logged: "Error: Could not read ZAV file"), or the run was cancelled or failed.
-    bool Begin(bool preview, const std::filesystem::path& filename, int filter, const std::string& reportTitle);
-
-    // The paper bin handed to the printer.
-    std::int16_t Tray = 0;
+    bool Begin(bool preview, const std::filesystem::path& filename, int filter,
+               const std::string& reportTitle) override;
 
     void PrintEvent(int eventId, int level, double& sectionHeight) override;
 

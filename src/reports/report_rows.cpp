@@ -30,19 +30,9 @@ std::string Right(const std::string& text, std::size_t count) {
     return count >= text.size() ? text : text.substr(text.size() - count);
 }
 
-// "yyyy/mm/dd", CR LF, "hh:mm:ss"; each part empty when its number is not above 0.
+// The reading's date, CR LF, its time.
 std::string DateTimeText(std::int64_t date, std::int64_t time) {
-    std::string out;
-    if (date > 0) {
-        const std::string d = std::to_string(date);
-        out = Mid(d, 1, 4) + "/" + Mid(d, 5, 2) + "/" + Mid(d, 7, 2);
-    }
-    out += kCrLf;
-    if (time > 0) {
-        const std::string t = Right("000000" + std::to_string(time), 6);
-        out += t.substr(0, 2) + ":" + t.substr(2, 2) + ":" + t.substr(4, 2);
-    }
-    return out;
+    return ReadingDateText(date) + kCrLf + ReadingTimeText(time);
 }
 
 std::string TypeLetter(std::int64_t meterType) {
@@ -79,6 +69,18 @@ void AddLine(std::string& text, const std::string& line) { text += (text.empty()
 
 }  // namespace
 
+std::string ReadingDateText(std::int64_t date) {
+    if (date <= 0) return {};
+    const std::string d = std::to_string(date);
+    return Mid(d, 1, 4) + "/" + Mid(d, 5, 2) + "/" + Mid(d, 7, 2);
+}
+
+std::string ReadingTimeText(std::int64_t time) {
+    if (time <= 0) return {};
+    const std::string t = Right("000000" + std::to_string(time), 6);
+    return t.substr(0, 2) + ":" + t.substr(2, 2) + ":" + t.substr(4, 2);
+}
+
 std::string ReportKindTitle(int kind) {
     switch (kind) {
         case kReportExceptions:
@@ -89,6 +91,8 @@ std::string ReportKindTitle(int kind) {
             return "Orphan Report";
         case kReportMissed:
             return "Missed Report";
+        case kReportSummary:
+            return "Summary Report";
         default:
             return {};
     }
@@ -104,6 +108,8 @@ std::string ReportKindButton(int kind) {
             return "Orphans";
         case kReportMissed:
             return "Missed";
+        case kReportSummary:
+            return "Summary";
         default:
             return {};
     }

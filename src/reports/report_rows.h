@@ -17,16 +17,23 @@ enum ReportKind : int {
     kReportReadings = 4,
     kReportOrphans = 8,
     kReportMissed = 16,
+    kReportSummary = 32,  // the counts per route and their chart (summary_report.h)
 };
 
-// The kinds in the order they are printed.
-inline constexpr std::array<int, 4> kReportPrintOrder = {kReportExceptions, kReportReadings, kReportOrphans,
-                                                         kReportMissed};
+// The kinds in the order they are printed: the summary first, as the day's cover sheet.
+inline constexpr std::array<int, 5> kReportPrintOrder = {kReportSummary, kReportExceptions, kReportReadings,
+                                                         kReportOrphans, kReportMissed};
 
-// "Exception Report", "Reading Report", "Orphan Report", "Missed Report"; "" for anything else.
+// "Summary Report", "Exception Report", "Reading Report", "Orphan Report", "Missed Report"; "" for anything
+// else.
 std::string ReportKindTitle(int kind);
-// The preview buttons: "Exceptions", "Readings", "Orphans", "Missed".
+// The preview buttons: "Summary", "Exceptions", "Readings", "Orphans", "Missed".
 std::string ReportKindButton(int kind);
+
+// A reading date (yyyymmdd) as "yyyy/mm/dd" and a reading time (hhmmss) as "hh:mm:ss", as the reports
+// print them; empty when the number is not above 0.
+std::string ReadingDateText(std::int64_t date);
+std::string ReadingTimeText(std::int64_t time);
 
 inline constexpr int kReportColumns = 10;
 

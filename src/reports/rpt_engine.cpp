@@ -50,6 +50,17 @@ clsPrintElement MakeElement(double x, double y, const Value& value, std::int32_t
     return e;
 }
 
+clsPrintElement MakeBox(double x, double y, double width, double height, std::uint32_t rgb) {
+    clsPrintElement e;
+    e.X = x;
+    e.Y = y;
+    e.PrintWidth = width;
+    e.PrintHeight = height;
+    e.FontStyle = kStyleBox;
+    e.FillColor = rgb;
+    return e;
+}
+
 clsPrintElement MakeLine(double x, double y, double lineWidth, double lineHeight) {
     clsPrintElement e;
     e.X = x;
@@ -139,6 +150,12 @@ void RptEngine::DrawElement(const clsPrintElement& element, bool relative, doubl
         if (!skipped) surface_->DrawLine(curX_, curY_, curX_ + element.PrintWidth, curY_ + element.PrintHeight);
         curX_ += element.PrintWidth;
         curY_ += element.PrintHeight;
+    } else if (element.FontStyle & kStyleBox) {
+        // The box starts where the element is placed; the next element may continue after it.
+        if (!skipped && element.PrintWidth > 0 && element.PrintHeight > 0)
+            surface_->FillRectColor(curX_, curY_, element.PrintWidth, element.PrintHeight, element.FillColor);
+        if (relative) maxHeight = std::max(maxHeight, curY_ + element.PrintHeight - currentYPos_);
+        curX_ += element.PrintWidth;
     } else if (element.FontStyle & kStyleBarcode) {
         if (!barcode_) barcode_ = std::make_unique<clsDrawBarcode>();
         if (!skipped)

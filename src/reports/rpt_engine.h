@@ -117,6 +117,9 @@ class RptEngine {
     clsPrintElement MakeLine(double x, double y, double lineWidth, double lineHeight) const {
         return zav::MakeLine(x, y, lineWidth, lineHeight);
     }
+    clsPrintElement MakeBox(double x, double y, double width, double height, std::uint32_t rgb) const {
+        return zav::MakeBox(x, y, width, height, rgb);
+    }
 
     // Draws the elements in order and returns the band height they used (0 in page mode). Relative mode:
     // X from the left margin, Y from the band's top (CurrentYPos); page mode (`relativeToPage`): page

@@ -3,6 +3,7 @@
 // texts are byte strings (Windows-1252 letters) without line breaks.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 namespace zav {
@@ -45,6 +46,10 @@ class Surface {
     virtual void DrawLine(double x1, double y1, double x2, double y2) = 0;
     // A filled black rectangle.
     virtual void FillRect(double x, double y, double width, double height) = 0;
+    // A rectangle filled with `rgb` (0xRRGGBB); a surface without colours fills it black.
+    virtual void FillRectColor(double x, double y, double width, double height, std::uint32_t rgb) {
+        FillRect(x, y, width, height);
+    }
     // Device pixels per inch (barcodes lay out their bars in whole pixels).
     virtual double PixelsPerInch() const = 0;
 };

@@ -10,7 +10,6 @@
 #include <QVBoxLayout>
 
 #include "core/identity.h"
-#include "reports/report_rows.h"
 
 namespace zav {
 
@@ -51,6 +50,17 @@ frmReports::frmReports(QWidget* parent) : QDialog(parent) {
         connect(cmdPreview_[i], &QPushButton::clicked, this,
                 [this, kind] { Finish(static_cast<std::int16_t>(kind + 1)); });
     }
+    // The Summary window, beside the Summary Report's row.
+    cmdSummaryWindow_ = new QPushButton("Summary &Window...", this);
+    cmdSummaryWindow_->setObjectName("cmdSummaryWindow");
+    cmdSummaryWindow_->setToolTip("The counts per route, their chart and the meter map");
+    cmdSummaryWindow_->setAutoDefault(false);
+    if (const QCheckBox* summary = CheckBox(kReportSummary)) {
+        int row = 0, column = 0, rowSpan = 0, columnSpan = 0;
+        grid->getItemPosition(grid->indexOf(summary), &row, &column, &rowSpan, &columnSpan);
+        grid->addWidget(cmdSummaryWindow_, row, 2);
+    }
+    connect(cmdSummaryWindow_, &QPushButton::clicked, this, [this] { Finish(kChooseSummaryWindow); });
     cmdContinue_ = new QPushButton("Conti&nue", this);
     cmdContinue_->setObjectName("cmdContinue");
     cmdContinue_->setDefault(true);
@@ -75,9 +85,15 @@ frmReports::frmReports(QWidget* parent) : QDialog(parent) {
     layout->addLayout(grid);
     layout->addSpacing(6);
     layout->addLayout(buttons);
+    QWidget* previous = label;
     for (std::size_t i = 0; i < kReportPrintOrder.size(); ++i) {
-        QWidget::setTabOrder(i == 0 ? static_cast<QWidget*>(label) : cmdPreview_[i - 1], chkReport_[i]);
+        QWidget::setTabOrder(previous, chkReport_[i]);
         QWidget::setTabOrder(chkReport_[i], cmdPreview_[i]);
+        previous = cmdPreview_[i];
+        if (kReportPrintOrder[i] == kReportSummary) {
+            QWidget::setTabOrder(previous, cmdSummaryWindow_);
+            previous = cmdSummaryWindow_;
+        }
     }
     QWidget::setTabOrder(cmdPreview_.back(), cmdContinue_);
     QWidget::setTabOrder(cmdContinue_, cmdClose_);

@@ -2,9 +2,13 @@
 
 #include <QFile>
 #include <QHeaderView>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QTableView>
 
+#include "core/frontend.h"
+#include "core/identity.h"
+#include "ui/frm_summary.h"
 #include "ui/listing_model.h"
 
 namespace zav {
@@ -61,8 +65,20 @@ frmZAVView::frmZAVView(QWidget* parent)
       routeModel_(new ListingModel(ZAVListing::RouteColumns(), this)),
       meterModel_(new ListingModel(ZAVListing::MeterColumns(), this)),
       lstRoutes_(MakeList(this, "lstRoutes", "Routes", routeModel_)),
-      lstMeters_(MakeList(this, "lstMeters", "Meters", meterModel_)) {
+      lstMeters_(MakeList(this, "lstMeters", "Meters", meterModel_)),
+      cmdSummary_(new QPushButton("&Summary...", this)) {
     setObjectName("frmZAVView");
+    cmdSummary_->setObjectName("cmdSummary");
+    cmdSummary_->setAccessibleName("Summary...");
+    cmdSummary_->setToolTip("How the readings went: counts per route, their chart and the meter map");
+    cmdSummary_->setAutoDefault(false);
+    cmdSummary_->hide();
+    connect(cmdSummary_, &QPushButton::clicked, this, [this] {
+        frmSummary summary(this);
+        if (!summary.Display(file_)) CurrentFrontend().ShowMessage("Unable to summarize file", kAppTitle);
+    });
+    QWidget::setTabOrder(cmdSummary_, lstRoutes_);
+    QWidget::setTabOrder(lstRoutes_, lstMeters_);
     setWindowFlag(Qt::WindowMaximizeButtonHint);
     setSizeGripEnabled(true);
     lstRoutes_->horizontalHeader()->setStretchLastSection(true);
@@ -77,6 +93,8 @@ bool frmZAVView::Load(const std::filesystem::path& file) {
     meterModel_->SetRows(nullptr);
     routeRows_.clear();
     if (!LoadZAVListing(file, listing_)) return false;
+    file_ = file;
+    cmdSummary_->setVisible(listing_.readings);
     routeRows_.reserve(listing_.routes.size());
     for (const auto& route : listing_.routes) routeRows_.push_back(route.cells);
     routeModel_->SetRows(&routeRows_);
@@ -113,10 +131,17 @@ void frmZAVView::resizeEvent(QResizeEvent* event) {
 void frmZAVView::LayOutLists() {
     // Routes named by very long texts scroll within their list rather than crowd out the meters.
     const int routesWidth = std::min(routesWidth_, width() / 2);
-    const int height = std::max(0, this->height() - 2 * kMargin);
-    lstRoutes_->setGeometry(kMargin, kMargin, routesWidth, height);
+    // The lists start below the Summary button when there is one.
+    int top = kMargin;
+    if (!cmdSummary_->isHidden()) {
+        const QSize button = cmdSummary_->sizeHint();
+        cmdSummary_->setGeometry(kMargin, kMargin, button.width(), button.height());
+        top += button.height() + kGap;
+    }
+    const int height = std::max(0, this->height() - 2 * top);
+    lstRoutes_->setGeometry(kMargin, top, routesWidth, height);
     const int metersLeft = kMargin + routesWidth + kGap;
-    lstMeters_->setGeometry(metersLeft, kMargin, std::max(0, width() - metersLeft - kMargin), height);
+    lstMeters_->setGeometry(metersLeft, top, std::max(0, width() - metersLeft - kMargin), height);
 }
 
 }  // namespace zav

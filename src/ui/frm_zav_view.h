@@ -4,7 +4,8 @@
 //
 // Layout: the route list keeps its left and top position and is as tall as the window less twice
 // its top; the meter list is as tall and reaches from its left edge to the window's right edge less
-// the route list's left margin.
+// the route list's left margin. A readings database also offers "&Summary..." (the Summary window)
+// above the lists, which then start below it.
 #pragma once
 
 #include <QDialog>
@@ -13,6 +14,7 @@
 
 #include "zav/zav_listing.h"
 
+class QPushButton;
 class QTableView;
 
 namespace zav {
@@ -33,6 +35,8 @@ class frmZAVView : public QDialog {
 
     QTableView* Routes() const { return lstRoutes_; }
     QTableView* Meters() const { return lstMeters_; }
+    // "&Summary...": shown for a readings database.
+    QPushButton* SummaryButton() const { return cmdSummary_; }
     const ZAVListing& Listing() const { return listing_; }
 
   protected:
@@ -49,6 +53,8 @@ class frmZAVView : public QDialog {
     ListingModel* meterModel_;
     QTableView* lstRoutes_;
     QTableView* lstMeters_;
+    QPushButton* cmdSummary_;
+    std::filesystem::path file_;
     int routesWidth_ = 0;
 };
 

@@ -4,10 +4,12 @@
 
 #include "core/frontend.h"
 #include "qtsurface/painter_surface.h"
-#include "reports/report.h"
+#include "reports/reading_report.h"
+#include "reports/report_rows.h"
 #include "ui/dialog_status.h"
 #include "ui/frm_preview.h"
 #include "ui/frm_reports.h"
+#include "ui/frm_summary.h"
 #include "ui/printer_surface.h"
 
 namespace zav {
@@ -24,12 +26,20 @@ ReadingReports::ReadingReports(QWidget* parent, std::filesystem::path readings, 
         return QFileDialog::getSaveFileName(parent_, "Save as PDF", start, "PDF Files (*.pdf)").toStdString();
     };
     MakePrinter = [] { return std::make_unique<PrinterSurface>(); };
+    ShowSummary = [this] {
+        frmSummary window(parent_);
+        window.Display(readings_);
+    };
 }
 
 void ReadingReports::Run() {
     for (;;) {
         const std::int16_t choice = ChooseReports();
         if (choice == 0) return;
+        if (choice == kChooseSummaryWindow) {
+            ShowSummary();
+            continue;
+        }
         if (choice & kReportPreview) {
             Preview(choice & ~kReportPreview);
             continue;
@@ -51,14 +61,14 @@ bool ReadingReports::Preview(int kind) {
     frmPreview preview(parent_);
     preview.printerAvailable = printer;
     Dialog status(&preview);
-    clsReport report;
-    RptEngine& engine = report.Engine();
+    const std::unique_ptr<ReadingReport> report = MakeReadingReport(kind);
+    RptEngine& engine = report->Engine();
     engine.OutputDevice = device.get();
     engine.Preview = &preview;
     engine.Status = &status;
     engine.SaveAsPdf = [this, &engine] { return PdfFor(engine.Title); };
     if (PreviewOpened) PreviewOpened(preview);
-    const bool done = report.Begin(true, readings_, kind, "");
+    const bool done = report->Begin(true, readings_, kind, "");
     preview.hide();
     return done;
 }
@@ -74,10 +84,10 @@ void ReadingReports::Print(int choice) {
         const std::string title = ReportKindTitle(kind);
         std::unique_ptr<Surface> device = printer ? MakePrinter() : PdfFor(title);
         if (!device) continue;
-        clsReport report;
-        report.Engine().OutputDevice = device.get();
-        report.Engine().Status = &status;
-        report.Begin(false, readings_, kind, title);
+        const std::unique_ptr<ReadingReport> report = MakeReadingReport(kind);
+        report->Engine().OutputDevice = device.get();
+        report->Engine().Status = &status;
+        report->Begin(false, readings_, kind, title);
     }
 }
 

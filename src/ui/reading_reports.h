@@ -1,7 +1,7 @@
 // The reports after a successful reading conversion: the report window (frmReports) until the user
-// continues or closes it; a preview button previews that report and shows the window again; Continue
-// prints the ticked reports in the order exception, reading, orphan, missed. Without a printer it says so
-// and offers PDF files instead.
+// continues or closes it; a preview button previews that report and shows the window again, as does the
+// Summary window; Continue prints the ticked reports in the order summary, exception, reading, orphan,
+// missed. Without a printer it says so and offers PDF files instead.
 #pragma once
 
 #include <QString>
@@ -38,6 +38,8 @@ class ReadingReports {
     std::function<std::unique_ptr<Surface>()> MakePrinter;
     // Called with the preview window before the preview starts (tests drive it from here).
     std::function<void(frmPreview&)> PreviewOpened;
+    // Shows the Summary window of the readings database.
+    std::function<void()> ShowSummary;
 
   private:
     std::unique_ptr<Surface> PdfFor(const std::string& title);

@@ -83,6 +83,7 @@ ListingRow Row(const Values& values, const std::vector<int>& positions, std::vec
 bool LoadZAVListing(const std::filesystem::path& file, ZAVListing& listing) {
     listing.routes.clear();
     listing.metersByIndex.clear();
+    listing.readings = false;
     clsZAV zav;
     if (zav.OpenZAVWithFileVersion(file)) {
         AddLog("Error: Could not read ZAV file");
@@ -100,6 +101,7 @@ bool LoadZAVListing(const std::filesystem::path& file, ZAVListing& listing) {
     // One pass: meters are grouped by the RouteNbr they carry; groups no route claims are dropped at the end.
     while (zav.ReadData()) {
         const std::int32_t recType = zav.RecType();
+        if (recType == kRecRouteReturned || recType == kRecOrphan) listing.readings = true;
         if (recType == kRecRoute || recType == kRecRouteReturned) {
             const Values values = zav.GetValues();
             listing.routes.push_back({Row(values, routePositions, cells), indexOf(values)});

@@ -47,6 +47,9 @@ struct ZAVListing {
     // The meter rows (cells in the order of MeterColumns()) by the RouteNbr they carry, file order.
     // Routes with the same index share one list.
     std::unordered_map<std::int32_t, std::vector<ListingRow>> metersByIndex;
+    // A readings database, as a unit brings one back: its route records are of kind 256, or it holds
+    // orphan readings.
+    bool readings = false;
 
     // The meters of the route with Index `index` (empty when it has none).
     const std::vector<ListingRow>& Meters(std::int32_t index) const;

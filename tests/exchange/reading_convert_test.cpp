@@ -8,13 +8,13 @@
 #include "core/output_file.h"
 #include "exchange/exchange.h"
 #include "exchange/host_converters.h"
-#include "exchange/reread.h"
 #include "exchange/route_records.h"
 #include "maps/exch_map.h"
 #include "palmdb/byte_codec.h"
 #include "support/fake_frontend.h"
 #include "support/readings_builder.h"
 #include "support/temp_dir.h"
+#include "zav/reading_exception.h"
 
 namespace zav {
 namespace {

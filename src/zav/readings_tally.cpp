@@ -1,4 +1,4 @@
-#include "exchange/readings_tally.h"
+#include "zav/readings_tally.h"
 
 #include "core/frontend.h"
 #include "zav/zav.h"

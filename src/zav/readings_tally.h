@@ -1,6 +1,7 @@
-// What the reading converters share about a readings database as a whole: the routes its records name,
-// kept by number, and a tally of the records read, checked at the end against what the header and the
-// container announce, so a damaged database is not converted in part as if it were whole.
+// What every reader of a whole readings database shares (the reading converters and the summary): the
+// routes its records name, kept by number, and a tally of the records read, checked at the end against
+// what the header and the container announce, so a damaged database is not taken in part as if it were
+// whole.
 #pragma once
 
 #include <cstdint>

@@ -1,4 +1,5 @@
-// The exception test of the re-read builder.
+// The exception test of a meter in a readings database: whether it must be read again. The re-read
+// builder copies such meters into the re-read database; the summary counts them.
 #pragma once
 
 #include <cstdint>
