@@ -40,8 +40,8 @@ frmLogin::frmLogin(const clsAdvanced& advanced, QWidget* parent)
     form->addRow(userLabel, txtUserId_);
     form->addRow(passwordLabel, txtPassword_);
     auto* buttons = new QDialogButtonBox(this);
-    QPushButton* ok = buttons->addButton("OK", QDialogButtonBox::AcceptRole);
-    QPushButton* cancel = buttons->addButton("Cancel", QDialogButtonBox::RejectRole);
+    QPushButton* ok = buttons->addButton("&OK", QDialogButtonBox::AcceptRole);
+    QPushButton* cancel = buttons->addButton("&Cancel", QDialogButtonBox::RejectRole);
     ok->setObjectName("cmdOK");
     cancel->setObjectName("cmdCancel");
     ok->setDefault(true);

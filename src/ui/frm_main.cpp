@@ -96,22 +96,24 @@ void frmMain::BuildCommands() {
         if (*def.tooltip) button->setToolTip(def.tooltip);
         return button;
     };
-    buttons_[0] = make({"cmdRoute", "Route File", "Create RouteZAV to send to handheld"});
-    buttons_[1] = make({"cmdReRead", "Re-Read File", ""});
-    buttons_[2] = make({"cmdReading", "Reading File", "Receive Reading ZAV from handheld"});
+    buttons_[0] = make({"cmdRoute", "&Route File", "Create RouteZAV to send to handheld"});
+    buttons_[1] = make({"cmdReRead", "R&e-Read File", ""});
+    buttons_[2] = make({"cmdReading", "Rea&ding File", "Receive Reading ZAV from handheld"});
     cmdRouteEdit_ = make({"cmdRouteEdit", "", "Edit File used to Create RouteZAV to send to handheld"});
     cmdReReadEdit_ = make({"cmdReReadEdit", "", "Edit File used to Create Re-Read ZAV to send to handheld"});
-    btnLog_ = make({"btnLog", "Open Log", "Opens log using notepad for printing"});
-    btnClear_ = make({"btnClear", "Clear Log", "Clears previous results from log window"});
-    QPushButton* cmdSetup = make({"cmdSetup", "Setup", "Change conversion properties"});
-    QPushButton* btnAdvanced = make({"btnAdvanced", "Advanced", ""});
-    btnInstall_ = make({"btnInstall", "Install to Unit(s)", ""});
+    btnLog_ = make({"btnLog", "&Open Log", "Opens log using notepad for printing"});
+    btnClear_ = make({"btnClear", "C&lear Log", "Clears previous results from log window"});
+    QPushButton* cmdSetup = make({"cmdSetup", "Setu&p", "Change conversion properties"});
+    QPushButton* btnAdvanced = make({"btnAdvanced", "&Advanced", ""});
+    btnInstall_ = make({"btnInstall", "&Install to Unit(s)", ""});
 
     const QIcon editIcon = style()->standardIcon(QStyle::SP_FileDialogContentsView);
     cmdRouteEdit_->setIcon(editIcon);
     cmdReReadEdit_->setIcon(editIcon);
-    NameByToolTip(cmdRouteEdit_);  // picture buttons: named by their tooltips
+    NameByToolTip(cmdRouteEdit_);  // picture buttons: named by their tooltips, reached by Alt+T and Alt+U
     NameByToolTip(cmdReReadEdit_);
+    cmdRouteEdit_->setShortcut(QKeySequence(Qt::ALT | Qt::Key_T));
+    cmdReReadEdit_->setShortcut(QKeySequence(Qt::ALT | Qt::Key_U));
 
     for (int i = 0; i < 3; ++i) {
         connect(buttons_[i], &QPushButton::clicked, this, [this, i] { RunConversion(static_cast<Conversion>(i)); });
@@ -123,6 +125,11 @@ void frmMain::BuildCommands() {
     connect(btnClear_, &QPushButton::clicked, this, &frmMain::ClearLog);
     connect(cmdSetup, &QPushButton::clicked, this, &frmMain::ShowOptions);
     connect(btnAdvanced, &QPushButton::clicked, this, [this] { Guarded([this] { OpenAdvanced(); }); });
+
+    // The keyboard walks the commands from the top, each picture button after its command, then the log.
+    QWidget* order[] = {buttons_[0], cmdRouteEdit_, buttons_[1], cmdReReadEdit_, buttons_[2], btnLog_,
+                        btnClear_,   cmdSetup,      btnAdvanced, btnInstall_,    txtLog_};
+    for (std::size_t i = 0; i + 1 < std::size(order); ++i) setTabOrder(order[i], order[i + 1]);
 }
 
 void frmMain::BuildMenus() {
@@ -134,29 +141,29 @@ void frmMain::BuildMenus() {
     };
     auto none = [] {};
     QMenu* file = menuBar()->addMenu("&File");
-    add(file, "mnuViewer", "Viewer...", [this] { RunViewer(this, home_); });
+    add(file, "mnuViewer", "&Viewer...", [this] { RunViewer(this, home_); });
     file->addSeparator();
     add(file, "mnuExit", "E&xit", [this] { close(); });
 
     QMenu* convert = menuBar()->addMenu("&Convert");
     const char* names[] = {"mnuRoute", "mnuReRead", "mnuReading"};
-    const char* captions[] = {"Make Route Download File", "Make ReRead Download File", "Process Readings File"};
+    const char* captions[] = {"Make &Route Download File", "Make R&eRead Download File", "&Process Readings File"};
     for (int i = 0; i < 3; ++i) {
         actions_[i] = add(convert, names[i], captions[i], [this, i] { RunConversion(static_cast<Conversion>(i)); });
         actions_[i]->setEnabled(false);
     }
 
     QMenu* setup = menuBar()->addMenu("&Setup");
-    add(setup, "mnuSetup", "Configure Interchange", [this] { ShowOptions(); });
+    add(setup, "mnuSetup", "&Configure Interchange", [this] { ShowOptions(); });
     setup->addSeparator();
-    add(setup, "mnuLoadDist", "Load Distribution", [this] { Guarded([this] { LoadDistribution(); }); });
-    add(setup, "mnuCreateDist", "Create Distribution", [this] { Guarded([this] { CreateDistribution(); }); });
+    add(setup, "mnuLoadDist", "&Load Distribution", [this] { Guarded([this] { LoadDistribution(); }); });
+    add(setup, "mnuCreateDist", "C&reate Distribution", [this] { Guarded([this] { CreateDistribution(); }); });
 
     QMenu* help = menuBar()->addMenu("&Help");
-    add(help, "mnuAbout", "About", [this] { frmAbout(this).exec(); });
+    add(help, "mnuAbout", "&About", [this] { frmAbout(this).exec(); });
     // "Usage" and "Maps" have no action: shown, but disabled so they do not look broken.
-    add(help, "mnuUsage", "Usage", none)->setEnabled(false);
-    add(help, "mnuMaps", "Maps", none)->setEnabled(false);
+    add(help, "mnuUsage", "&Usage", none)->setEnabled(false);
+    add(help, "mnuMaps", "&Maps", none)->setEnabled(false);
 }
 
 void frmMain::LayOutCommands() {
@@ -218,6 +225,11 @@ void frmMain::AddLog(const std::string& line) { txtLog_->AddLog(line); }
 
 void frmMain::SetProgressButton(long max, long current) {
     if (!running_) return;
+    // Converters report at every meter; the display follows at most kProgressPerSecond times a second,
+    // repaints only when the bar's drawn width changed, and the window's events run at the same pace,
+    // so a run stays responsive without spending its time on the screen.
+    if (progressClock_.isValid() && progressClock_.elapsed() < 1000 / kProgressPerSecond) return;
+    progressClock_.start();
     panel_->SetProgress(max, current);
     QCoreApplication::processEvents();
 }
@@ -237,8 +249,9 @@ void frmMain::ProgressButton(QPushButton* button, bool on) {
             a->setEnabled(false);
         }
         running_ = button;
+        progressClock_.invalidate();
         panel_->setGeometry(button->geometry());
-        panel_->Start(button->text().remove('&'));
+        panel_->Start(PlainCaption(button->text()));
         button->hide();
         panel_->show();
         QCoreApplication::processEvents();
@@ -273,7 +286,12 @@ void frmMain::RunConversion(Conversion which) {
     ProgressButton(button, true);
     bool done = false;
     Guarded([&] { done = command.driver(); });
-    if (done && command.afterSuccess) Guarded(command.afterSuccess);
+    if (done && command.afterSuccess) {
+        // What follows a conversion (the reports' windows) waits for the user: the normal pointer there.
+        QApplication::restoreOverrideCursor();
+        Guarded(command.afterSuccess);
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    }
     if (!done) CurrentFrontend().ShowMessage("Check Log\r\nConversion Not Complete", "Error");
     ProgressButton(button, false);
     SetLogCommandsEnabled(true);
@@ -285,7 +303,7 @@ void frmMain::SetLogCommandsEnabled(bool on) {
 }
 
 void frmMain::ClearLog() {
-    txtLog_->clear();
+    txtLog_->Clear();
     SetLogCommandsEnabled(false);
 }
 

@@ -5,9 +5,12 @@
 #include <QAction>
 #include <QFile>
 #include <QMenuBar>
+#include <QElapsedTimer>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSettings>
 #include <QTest>
+#include <QTimer>
 #include <fstream>
 
 #include "core/errors.h"
@@ -182,6 +185,72 @@ TEST_F(MainWindowTest, ConversionShowsItsProgressOnAPanelAndHoldsEveryOtherComma
     EXPECT_EQ(frontend_->fake.progress, (std::vector<std::pair<long, long>>{{300, 150}}));
 }
 
+// Converters report progress at every meter. The display follows at most 30 times a second, repaints
+// only when the bar's drawn width changes, and the window's events run at that pace too (a run of many
+// thousand reports must not spend its time on the screen), yet often enough to stay responsive.
+TEST_F(MainWindowTest, ProgressFollowsTheWorkAtMostThirtyTimesASecond) {
+    main_->show();
+    QApplication::processEvents();
+    struct Counter : QObject {
+        int paints = 0;
+        bool eventFilter(QObject*, QEvent* event) override {
+            paints += event->type() == QEvent::Paint;
+            return false;
+        }
+    };
+    struct Case {
+        const char* what;
+        bool moving;  // the bar grows, or the work reports the same point again and again
+    };
+    for (const Case c : {Case{"moving bar", true}, Case{"still bar", false}}) {
+        SCOPED_TRACE(c.what);
+        Counter counter;
+        int turns = 0;  // how often the window's events ran
+        QTimer eventTurns;
+        QObject::connect(&eventTurns, &QTimer::timeout, [&] { ++turns; });
+        qint64 ran = 0;
+        main_->SetConversion(Conversion::Route, {[&] {
+                                 main_->Panel().installEventFilter(&counter);
+                                 eventTurns.start(0);
+                                 QElapsedTimer clock;
+                                 clock.start();
+                                 const long max = 10'000'000;
+                                 for (long i = 0; clock.elapsed() < 400; ++i)
+                                     SetProgressButton(max, c.moving ? std::min(i * 10, max) : 5);
+                                 ran = clock.elapsed();
+                                 eventTurns.stop();
+                                 main_->Panel().removeEventFilter(&counter);
+                                 return true;
+                             }});
+        main_->RunConversion(Conversion::Route);
+        const int allowed = static_cast<int>(ran * kProgressPerSecond / 1000) + 2;
+        EXPECT_LE(turns, allowed);
+        EXPECT_GE(turns, 4);  // the window stayed responsive
+        EXPECT_LE(counter.paints, allowed);
+        if (!c.moving) EXPECT_LE(counter.paints, 1);  // a bar that does not move is not drawn again
+    }
+}
+
+// A run with many warnings: 30,000 lines reach the log, in order, well under a second, the newest in view.
+TEST_F(MainWindowTest, ThirtyThousandLogLinesTakeWellUnderASecond) {
+    main_->show();
+    QElapsedTimer clock;
+    clock.start();
+    for (int i = 0; i < 30000; ++i) main_->AddLog("Warning: Meter " + std::to_string(i) + " read outside its range");
+    QApplication::processEvents();
+    main_->repaint();
+    EXPECT_LT(clock.elapsed(), 1000);
+    const QString text = main_->Log().Text();
+    EXPECT_EQ(text.count('\n'), 30000);
+    EXPECT_TRUE(text.endsWith("Meter 29999 read outside its range\n"));
+    EXPECT_TRUE(text.startsWith("Warning: Meter 0 read"));
+    QScrollBar* bar = main_->Log().verticalScrollBar();
+    EXPECT_EQ(bar->value(), bar->maximum());
+    main_->ClearLog();
+    EXPECT_TRUE(main_->Log().IsEmpty());
+    EXPECT_EQ(main_->Log().Text(), "");
+}
+
 TEST_F(MainWindowTest, UnfinishedConversionAsksToCheckTheLog) {
     main_->ClearLog();
     main_->SetConversion(Conversion::Route, {[] {
@@ -208,13 +277,19 @@ TEST_F(MainWindowTest, ReadingCommandChoosesItsSourceFirstAndFollowsUpASuccess) 
     bool choose = false;
     main_->SetConversion(Conversion::Reading,
                          {[&] { return steps.push_back("convert"), true; },
-                          [&] { return steps.push_back("choose"), choose; }, [&] { steps.push_back("reports"); }});
+                          [&] { return steps.push_back("choose"), choose; },
+                          [&] {
+                              // The reports' windows wait for the user: the normal pointer, not the busy one.
+                              EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+                              steps.push_back("reports");
+                          }});
     main_->RunConversion(Conversion::Reading);  // nothing chosen: stops without a word
     EXPECT_EQ(steps, (std::vector<std::string>{"choose"}));
     choose = true;
     main_->RunConversion(Conversion::Reading);
     EXPECT_EQ(steps, (std::vector<std::string>{"choose", "choose", "convert", "reports"}));
     EXPECT_TRUE(Calls().empty());
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
 TEST_F(MainWindowTest, ClearLogEmptiesTheLogAndDisablesItselfAndOpenLog) {

@@ -217,6 +217,47 @@ TEST_F(OptionsTest, InstallControlsFollowTheOptionsAndThePrompt) {
     EXPECT_TRUE(w->OrphanFrame()->isHidden());
 }
 
+// Esc and the close box, with edits not applied, ask "Save changes to the setup?": Save applies them
+// and closes, Discard closes without saving, Cancel keeps the window with the edits. "Cancel" is an
+// explicit discard and asks nothing; nothing changed since opening or since "Apply" asks nothing either.
+TEST_F(OptionsTest, ClosingWithEditsNotAppliedAsksWhetherToSaveThem) {
+    struct Case {
+        const char* how;  // "escape", "close box", "cancel button", "applied"
+        const char* answer;
+        bool edit;
+        bool asked;
+        bool closes;
+        bool saved;
+    };
+    const Case cases[] = {
+        {"escape", "cmdDiscard", true, true, true, false},  {"escape", "cmdCancel", true, true, false, false},
+        {"escape", "cmdSave", true, true, true, true},      {"close box", "cmdSave", true, true, true, true},
+        {"close box", "cmdSave", false, false, true, false}, {"cancel button", "cmdSave", true, false, true, false},
+        {"applied", "cmdSave", true, false, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.how) + " " + c.answer + (c.edit ? "" : " unchanged"));
+        exchange_.RouteSource = "";
+        exchange_.SaveSettings();
+        auto w = Open();
+        w->show();
+        if (c.edit) w->SourceBox(kMapRoute)->setText("typed.txt");
+        if (std::string(c.how) == "applied") w->Apply();
+        test::SaveQuestion question(c.answer);
+        const std::string how = c.how;
+        if (how == "escape" || how == "applied")
+            QTest::keyClick(w.get(), Qt::Key_Escape);
+        else if (how == "close box")
+            w->close();
+        else
+            QTest::mouseClick(w->CancelButton(), Qt::LeftButton);
+        EXPECT_EQ(question.asked, c.asked ? QStringList{"Setup|Save changes to the setup?"} : QStringList{});
+        EXPECT_EQ(w->isVisible(), !c.closes);
+        EXPECT_EQ(Stored("Route", "Source"), c.saved ? "typed.txt" : "");
+        if (!c.closes) EXPECT_EQ(w->SourceBox(kMapRoute)->text(), "typed.txt");
+    }
+}
+
 TEST_F(OptionsTest, FourInstallChoicesChangeMemoryAtOnceButOnlyApplySavesThem) {
     exchange_.AutoInstall = -1;
     exchange_.AutoInstallUnit = "Reader 1";
