@@ -75,6 +75,11 @@ std::string AdvEditDialog::Run(AdvMode mode, std::initializer_list<QWidget*> key
     return result_;
 }
 
+void AdvEditDialog::showEvent(QShowEvent* event) {
+    OrderTabs();
+    QDialog::showEvent(event);
+}
+
 std::vector<QWidget*> AdvEditDialog::OrderTabs() {
     std::vector<QWidget*> order;
     auto chain = [&](QWidget* widget) {

@@ -50,6 +50,9 @@ class AdvEditDialog : public QDialog {
     // filled before.
     std::string Run(AdvMode mode, std::initializer_list<QWidget*> keyFields, bool deletable = true);
 
+    // The keyboard's order is set as the dialog shows, once its fields are all there.
+    void showEvent(QShowEvent* event) override;
+
     // The checks "Save" runs, in order; false to keep the dialog open.
     virtual bool CheckSave() = 0;
     // The store call for "Save" or "Delete" (never for "Cancel").

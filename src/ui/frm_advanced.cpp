@@ -58,6 +58,7 @@ frmAdvanced::frmAdvanced(clsAdvanced& advanced, std::filesystem::path home, QWid
     setObjectName("frmAdvanced");
     setWindowTitle("Advanced");
     tabs_->setObjectName("tabAdvanced");
+    tabs_->setAccessibleName("Advanced");
     struct TabDef {
         QWidget* page;
         const char* caption;

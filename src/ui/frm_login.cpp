@@ -10,6 +10,7 @@
 #include "advanced/advanced.h"
 #include "core/frontend.h"
 #include "core/text.h"
+#include "ui/accessible_names.h"
 #include "ui/qt_text.h"
 
 namespace zav {
@@ -35,8 +36,8 @@ frmLogin::frmLogin(const clsAdvanced& advanced, QWidget* parent)
     auto* form = new QFormLayout;
     auto* userLabel = new QLabel("&User ID:", this);
     auto* passwordLabel = new QLabel("&Password:", this);
-    userLabel->setBuddy(txtUserId_);
-    passwordLabel->setBuddy(txtPassword_);
+    SetBuddy(userLabel, txtUserId_);
+    SetBuddy(passwordLabel, txtPassword_);
     form->addRow(userLabel, txtUserId_);
     form->addRow(passwordLabel, txtPassword_);
     auto* buttons = new QDialogButtonBox(this);

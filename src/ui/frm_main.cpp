@@ -3,17 +3,16 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QDesktopServices>
 #include <QFile>
 #include <QFileDialog>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QStyle>
-#include <QUrl>
 
 #include "advanced/advanced.h"
 #include "core/errors.h"
+#include "core/file_io.h"
 #include "core/frontend.h"
 #include "core/home.h"
 #include "core/identity.h"
@@ -29,6 +28,7 @@
 #include "ui/progress_panel.h"
 #include "ui/qt_text.h"
 #include "ui/run_log.h"
+#include "ui/text_view.h"
 #include "ui/viewer_command.h"
 #include "ui/window_position.h"
 
@@ -39,8 +39,6 @@ namespace {
 constexpr const char* kWindowName = "frmMain";
 constexpr int kMargin = 8;
 constexpr int kButtonGap = 4;
-
-bool OpenWithDesktop(const QString& path) { return QDesktopServices::openUrl(QUrl::fromLocalFile(path)); }
 
 std::string AskForDistFile(QWidget* parent, const DistFileDialog& dialog, bool save) {
     QFileDialog chooser(parent, ToQt(dialog.title), QFile::decodeName(dialog.initialFolder.c_str()),
@@ -69,7 +67,13 @@ frmMain::frmMain(clsExchange& exchange, RegistryStore& store, std::filesystem::p
     txtLog_ = new RunLog(central_);
     panel_ = new ProgressPanel(central_);
     panel_->setObjectName("picProgress");
-    OpenInEditor = OpenWithDesktop;
+    OpenInEditor = OpenWithTextApplication;
+    ShowTextWindow = [this](const QString& path) {
+        auto* window = new frmTextView(this);  // not modal: it may stay open beside the main window
+        window->setAttribute(Qt::WA_DeleteOnClose);
+        window->Load(path);
+        window->show();
+    };
     ChooseDistFile = [this](const DistFileDialog& dialog, bool save) { return AskForDistFile(this, dialog, save); };
     BuildCommands();
     connect(btnInstall_, &QPushButton::clicked, this, [this, programFile = HandheldProgramFile(executableName)] {
@@ -119,8 +123,9 @@ void frmMain::BuildCommands() {
         connect(buttons_[i], &QPushButton::clicked, this, [this, i] { RunConversion(static_cast<Conversion>(i)); });
         buttons_[i]->setEnabled(false);  // until a driver is set
     }
-    connect(cmdRouteEdit_, &QPushButton::clicked, this, [this] { EditSource(exchange_.RouteSource); });
-    connect(cmdReReadEdit_, &QPushButton::clicked, this, [this] { EditSource(exchange_.ReReadSource); });
+    connect(cmdRouteEdit_, &QPushButton::clicked, this, [this] { EditSource("Route Source", exchange_.RouteSource); });
+    connect(cmdReReadEdit_, &QPushButton::clicked, this,
+            [this] { EditSource("ReRead Source", exchange_.ReReadSource); });
     connect(btnLog_, &QPushButton::clicked, this, &frmMain::OpenLog);
     connect(btnClear_, &QPushButton::clicked, this, &frmMain::ClearLog);
     connect(cmdSetup, &QPushButton::clicked, this, &frmMain::ShowOptions);
@@ -317,17 +322,26 @@ void frmMain::OpenLog() {
         return;
     }
     file.close();
-    if (!OpenInEditor(path))
-        CurrentFrontend().ShowMessage("Unable to start a text editor for " + QFile::encodeName(path).toStdString(),
-                                      "Error");
+    ShowTextFile(path);
 }
 
-void frmMain::EditSource(const std::string& setting) {
-    if (Trim(setting).empty()) return;
-    const QString path = QFile::decodeName(ResolveAgainst(home_, setting).string().c_str());
-    if (!OpenInEditor(path))
-        CurrentFrontend().ShowMessage("Unable to start a text editor for " + QFile::encodeName(path).toStdString(),
-                                      "Error");
+void frmMain::ShowTextFile(const QString& path) {
+    if (!OpenInEditor(path)) ShowTextWindow(path);
+}
+
+void frmMain::EditSource(const std::string& what, const std::string& setting) {
+    if (Trim(setting).empty()) {
+        CurrentFrontend().ShowMessage(what + " not specified", kAppTitle);
+        return;
+    }
+    const std::filesystem::path source = ResolveAgainst(home_, setting);
+    if (const std::string reason = UnreadableReason(source); !reason.empty()) {
+        CurrentFrontend().ShowMessage(
+            what + (FileExists(source) ? " cannot be read: " : " does not exist: ") + source.string() + ": " + reason,
+            kAppTitle);
+        return;
+    }
+    ShowTextFile(QFile::decodeName(source.string().c_str()));
 }
 
 void frmMain::OpenAdvanced() {

@@ -74,14 +74,19 @@ class frmMain : public QMainWindow {
     void CreateDistribution();
     // "Setup" / "Configure Interchange": the options window, modally.
     void ShowOptions();
-    // Opens a source file named by the settings (relative to the home folder) in the text editor.
-    void EditSource(const std::string& setting);
+    // Shows a source file named by the settings (relative to the home folder) as text; `what` names it
+    // ("Route Source") when it is missing.
+    void EditSource(const std::string& what, const std::string& setting);
+    // Shows a text file in the desktop's application for plain text, else in a window of our own.
+    void ShowTextFile(const QString& path);
     // Shows the advanced options window, then replaces the shared advanced options with a freshly loaded
     // store, so what the window saved is what the next conversion uses.
     void OpenAdvanced();
 
-    // How a file is opened in the desktop's text editor; true when an editor was started.
+    // How a file is opened in the desktop's application for plain text; true when one was started.
     std::function<bool(const QString& path)> OpenInEditor;
+    // The program's own read-only text window, where the desktop has no application for plain text.
+    std::function<void(const QString& path)> ShowTextWindow;
     // The open (`save` false) or save dialog for a distribution file; "" when cancelled.
     std::function<std::string(const DistFileDialog& dialog, bool save)> ChooseDistFile;
 

@@ -40,7 +40,8 @@ inline QStringList UnnamedControls(QWidget* window) {
     for (QWidget* w : window->findChildren<QWidget*>()) {
         if (!(w->focusPolicy() & Qt::TabFocus) || w->window() != window) continue;  // not popups of its own
         QWidget* parent = w->parentWidget();
-        if (qobject_cast<QComboBox*>(parent) || (parent && qobject_cast<QAbstractScrollArea*>(parent->parentWidget())))
+        if (qobject_cast<QComboBox*>(parent) || qobject_cast<QAbstractSpinBox*>(parent) ||
+            (parent && qobject_cast<QAbstractScrollArea*>(parent->parentWidget())))
             continue;
         QAccessibleInterface* a = QAccessible::queryAccessibleInterface(w);
         if (!a || a->text(QAccessible::Name).trimmed().isEmpty())
@@ -145,6 +146,11 @@ inline QStringList ControlsReadByValue(QWidget* window) {
     QStringList found;
     for (QWidget* w : window->findChildren<QWidget*>()) {
         if (w->window() != window || !w->isVisibleTo(window)) continue;
+        bool part = false;  // a part of a list, combo box or spin box speaks through its control
+        for (QWidget* up = w->parentWidget(); up && up != window; up = up->parentWidget())
+            part = part || qobject_cast<QAbstractItemView*>(up) || qobject_cast<QComboBox*>(up) ||
+                   qobject_cast<QAbstractSpinBox*>(up);
+        if (part) continue;
         const bool input = qobject_cast<QComboBox*>(w) || qobject_cast<QAbstractItemView*>(w) ||
                            (qobject_cast<QLineEdit*>(w) && !qobject_cast<QComboBox*>(w->parentWidget()) &&
                             !qobject_cast<QAbstractSpinBox*>(w->parentWidget()));

@@ -11,6 +11,7 @@
 
 #include "accessibility_support.h"
 #include "advanced/advanced.h"
+#include "core/file_io.h"
 #include "core/frontend.h"
 #include "exchange/exchange.h"
 #include "maps/map_use.h"
@@ -34,6 +35,7 @@
 #include "ui/frm_unit_install.h"
 #include "ui/frm_zav_view.h"
 #include "ui/input_box.h"
+#include "ui/text_view.h"
 
 namespace zav {
 namespace {
@@ -82,11 +84,13 @@ TEST_F(AccessibilityTest, EveryWindowIsNamedTiedAndReachableByKeyboard) {
          {{"txtUserName", "txtPassword", "cmdOK", "cmdCancel"}}},
         {"frmOptions", [](AccessibilityTest& t) { return std::make_unique<frmOptions>(t.exchange_); }, "tbsOptions",
          {
-             {"txtSource1", "cmdBrowseSource1", "txtDestination1", "cmdBrowseDestination1", "cboFormat1", "cboMap1",
-              "cmdNewMap1", "cmdOK", "cmdCancel", "cmdApply", "tbsOptions"},
-             {},
-             {},
-             {},
+             {"tbsOptions", "txtSource1", "cmdBrowseSource1", "txtDestination1", "cmdBrowseDestination1", "cboFormat1",
+              "cboMap1", "cmdNewMap1", "cmdOK", "cmdCancel", "cmdApply"},
+             {"tbsOptions", "txtSource2", "cmdBrowseSource2", "txtDestination2", "cmdBrowseDestination2", "cboFormat2",
+              "cboMap2", "cmdNewMap2", "cmdOK", "cmdCancel", "cmdApply"},
+             {"tbsOptions", "txtSource3", "cmdBrowseSource3", "txtDestination3", "cmdBrowseDestination3", "cboMap3",
+              "cmdNewMap3", "chkAutoReRead", "chkOrphanConvert", "cmdOK", "cmdCancel", "cmdApply"},
+             {"tbsOptions", "optInstall", "optJustWrite", "cmdOK", "cmdCancel", "cmdApply"},
          }},
         {"frmMapEdit",
          [](AccessibilityTest& t) {
@@ -99,44 +103,71 @@ TEST_F(AccessibilityTest, EveryWindowIsNamedTiedAndReachableByKeyboard) {
         {"frmAdvanced",
          [](AccessibilityTest& t) { return std::make_unique<frmAdvanced>(t.advanced_, t.home_.Path(), nullptr); },
          "qt_tabwidget_tabbar",
-         {{}, {}, {}, {}, {}, {}, {}}},
+         {{"chkUseLogin", "lstLogin", "cmdAddLogin", "cmdClose", "tabAdvanced"},
+          {"optMessageType0", "optMessageType1", "optMessageType2", "lstMessage", "cmdAddMessage", "cmdClose",
+           "tabAdvanced"},
+          {"optChangeoutType0", "optChangeoutType1", "optChangeoutType2", "optChangeoutType3", "lstChangeout",
+           "cmdAddChangeout", "cmdClose", "tabAdvanced"},
+          {"lstSkip", "cmdAddSkip", "cmdClose", "tabAdvanced"},
+          {"cboIndexControl", "optTokenType0", "optTokenType1", "lstToken", "cmdAddToken", "cmdClose", "tabAdvanced"},
+          {"chkUseFavorite", "lstFavorite", "cmdAddFavorite", "cmdClose", "tabAdvanced"},
+          {"cboAlertOutOfBounds", "cboAlertRollover", "cboAlertTamper", "cmdClose", "tabAdvanced"}}},
         {"frmAdvLogin", [](AccessibilityTest& t) { return std::make_unique<frmAdvLogin>(t.advanced_, nullptr); },
-         "txtLoginID", {{}}},
+         "txtLoginID", {{"txtLoginID", "txtPassword", "chkSupervisor", "cmdSave", "cmdCancel", "cmdDelete"}}},
         {"frmAdvMessage", [](AccessibilityTest& t) { return std::make_unique<frmAdvMessage>(t.advanced_, nullptr); },
-         "txtRouteNbr", {{}}},
+         "txtRouteNbr", {{"txtRouteNbr", "chkAny", "txtMeterID", "txtMessage", "cmdSave", "cmdCancel", "cmdDelete"}}},
         {"frmAdvChangeout",
-         [](AccessibilityTest& t) { return std::make_unique<frmAdvChangeout>(t.advanced_, nullptr); }, "txtCode", {{}}},
+         [](AccessibilityTest& t) { return std::make_unique<frmAdvChangeout>(t.advanced_, nullptr); }, "txtCode",
+         {{"txtCode", "txtDescription", "cmdSave", "cmdCancel", "cmdDelete"}}},
         {"frmAdvSkip", [](AccessibilityTest& t) { return std::make_unique<frmAdvSkip>(t.advanced_, nullptr); },
-         "txtCode", {{}}},
+         "txtCode", {{"txtCode", "txtDescription", "cmdSave", "cmdCancel", "cmdDelete"}}},
         {"frmAdvToken", [](AccessibilityTest& t) { return std::make_unique<frmAdvToken>(t.advanced_, nullptr); },
-         "txtToken", {{}}},
+         "txtToken", {{"txtToken", "cmdSave", "cmdCancel", "cmdDelete"}}},
         {"frmAdvFavorite",
          [](AccessibilityTest& t) { return std::make_unique<frmAdvFavorite>(t.advanced_, t.home_.Path(), nullptr); },
-         "txtUnitID", {{}}},
+         "txtUnitID", {{"txtUnitID", "txtPathName", "cmdBrowse", "cmdSave", "cmdCancel", "cmdDelete"}}},
         {"frmFavorites",
          [](AccessibilityTest& t) { return std::make_unique<frmFavorites>(t.advanced_, t.home_.Path(), nullptr); },
-         "lstFavorites", {{}}},
+         "lstFavorites", {{"lstFavorites", "cmdClose"}}},  // "Use" waits for a usable line
         {"frmPromptUnit",
          [](AccessibilityTest&) {
              return std::make_unique<frmPromptUnit>(std::vector<std::string>{"Reader 1", "Reader 2"}, nullptr);
          },
-         "lstUnits", {{}}},
+         "lstUnits", {{"lstUnits", "btnAction1"}}},  // "Install" waits for a unit
         {"frmPromptVariables",
          [](AccessibilityTest&) {
              return std::make_unique<frmPromptVariables>(
                  std::vector<PromptField>{{"ReaderID", 1, true}, {"ReadDate", 4, false}, {"Cycle", 2, false}},
                  nullptr);
          },
-         "txtVariable0", {{}}},
+         "txtVariable0", {{"txtVariable0", "txtVariable2", "cmdOK", "cmdCancel"}}},  // a date has no box
         {"frmUnitInstall",
          [](AccessibilityTest& t) {
              return std::make_unique<frmUnitInstall>(t.home_.Path(), "ZAVELKORN.PRC", nullptr);
          },
-         "List1", {{}}},
-        {"frmZAVView", [](AccessibilityTest&) { return std::make_unique<frmZAVView>(); }, "lstRoutes", {{}}},
-        {"frmReports", [](AccessibilityTest&) { return std::make_unique<frmReports>(); }, "chkReport2", {{}}},
-        {"frmPreview", [](AccessibilityTest&) { return std::make_unique<frmPreview>(); }, "tlbPreview", {{}}},
+         "List1", {{"List1", "chkMeazura", "btnAction1"}}},
+        {"frmZAVView",
+         [](AccessibilityTest&) {
+             auto w = std::make_unique<frmZAVView>();
+             w->Load(std::filesystem::path(ZAV_SOURCE_DIR) / "tests/fixtures/zav/readings_v2.pdb");
+             return w;
+         },
+         "lstRoutes", {{"lstRoutes", "lstMeters"}}},
+        {"frmReports", [](AccessibilityTest&) { return std::make_unique<frmReports>(); }, "chkReport2",
+         {{"chkReport2", "cmdReport2", "chkReport4", "cmdReport4", "chkReport8", "cmdReport8", "chkReport16",
+           "cmdReport16", "cmdContinue", "cmdClose"}}},
+        {"frmPreview", [](AccessibilityTest&) { return std::make_unique<frmPreview>(); }, "cmdFIRST",
+         {{"cmdFIRST", "cmdPREV", "spnPage", "cmdNEXT", "cmdLAST", "cmdZOOMOUT", "cmdZOOMIN", "cmdFITWIDTH",
+           "cmdFITPAGE", "cmdPRINT", "cmdPDF", "cmdCLOSE", "fraPage"}}},
         {"Dialog", [](AccessibilityTest&) { return std::make_unique<Dialog>(); }, "cmdCancel", {{"cmdCancel"}}},
+        {"frmTextView",
+         [](AccessibilityTest& t) {
+             auto w = std::make_unique<frmTextView>();
+             WriteFileBytes(t.home_ / "route.dat", "1,2,3\r\n");
+             w->Load(QString::fromStdString((t.home_ / "route.dat").string()));
+             return w;
+         },
+         "txtText", {{"txtText", "cmdClose"}}},
         {"frmInputBox",
          [](AccessibilityTest&) { return std::make_unique<InputBox>("Map Name", "Save Map", "Billing", nullptr); },
          "txtInput", {{"txtInput", "cmdOK", "cmdCancel"}}},

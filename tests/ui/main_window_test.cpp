@@ -13,7 +13,9 @@
 #include <QTimer>
 #include <fstream>
 
+#include "ui/accessible_names.h"
 #include "core/errors.h"
+#include "core/file_io.h"
 #include "core/identity.h"
 #include "exchange/exchange.h"
 #include "setup/dist.h"
@@ -88,7 +90,7 @@ TEST_F(MainWindowTest, CommandsShowTheirCaptionsAndTooltips) {
         SCOPED_TRACE(c.name);
         QPushButton* button = Button(c.name);
         ASSERT_NE(button, nullptr);
-        EXPECT_EQ(button->text(), c.caption);
+        EXPECT_EQ(PlainCaption(button->text()), c.caption);
         EXPECT_EQ(button->toolTip(), c.tooltip);
     }
     // The picture buttons are named by their tooltips.
@@ -96,7 +98,7 @@ TEST_F(MainWindowTest, CommandsShowTheirCaptionsAndTooltips) {
         EXPECT_EQ(Button(name)->accessibleName(), Button(name)->toolTip()) << name;
     const std::pair<const char*, const char*> menus[] = {
         {"mnuViewer", "Viewer..."},
-        {"mnuExit", "E&xit"},
+        {"mnuExit", "Exit"},
         {"mnuRoute", "Make Route Download File"},
         {"mnuReRead", "Make ReRead Download File"},
         {"mnuReading", "Process Readings File"},
@@ -110,7 +112,7 @@ TEST_F(MainWindowTest, CommandsShowTheirCaptionsAndTooltips) {
     for (const auto& [name, caption] : menus) {
         SCOPED_TRACE(name);
         ASSERT_NE(Action(name), nullptr);
-        EXPECT_EQ(Action(name)->text(), caption);
+        EXPECT_EQ(PlainCaption(Action(name)->text()), caption);
     }
     EXPECT_EQ(main_->windowTitle(), "ZavDepot v3.0.0");
     EXPECT_EQ(MainTitle("PENDREL"), "ZavDepot");
@@ -227,7 +229,9 @@ TEST_F(MainWindowTest, ProgressFollowsTheWorkAtMostThirtyTimesASecond) {
         EXPECT_LE(turns, allowed);
         EXPECT_GE(turns, 4);  // the window stayed responsive
         EXPECT_LE(counter.paints, allowed);
-        if (!c.moving) EXPECT_LE(counter.paints, 1);  // a bar that does not move is not drawn again
+        if (!c.moving) {
+            EXPECT_LE(counter.paints, 1);  // a bar that does not move is not drawn again
+        }
     }
 }
 
@@ -318,23 +322,49 @@ TEST_F(MainWindowTest, OpenLogHandsTheWholeLogToTheTextEditor) {
     EXPECT_EQ(read(opened[0]), "");
     EXPECT_EQ(read(opened[1]), "Info: caf\u00E9 \u20AC 5\n\nError: last\n");
 
+    // Without an application for plain text, the log shows in the program's own text window.
+    std::vector<QString> shown;
     main_->OpenInEditor = [](const QString&) { return false; };
+    main_->ShowTextWindow = [&](const QString& path) { shown.push_back(path); };
     main_->OpenLog();
-    ASSERT_EQ(Calls().size(), 1u);
-    EXPECT_EQ(Calls()[0].rfind("ShowMessage(Error|Unable to start a text editor for ", 0), 0u);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(read(shown[0]), "Info: caf\u00E9 \u20AC 5\n\nError: last\n");
+    EXPECT_TRUE(Calls().empty());
 }
 
-TEST_F(MainWindowTest, EditButtonsOpenTheSourceFilesFromTheHomeFolder) {
+// The picture buttons show the sources as text whatever their extension: in the desktop's application for
+// plain text, else in the program's own window. A missing source is reported as missing, naming the file
+// and why; an empty setting as not specified.
+TEST_F(MainWindowTest, EditButtonsShowTheSourceFilesFromTheHomeFolder) {
     std::vector<QString> opened;
-    main_->OpenInEditor = [&](const QString& path) { return opened.push_back(path), true; };
-    exchange_.RouteSource = "routes/route.txt";
-    exchange_.ReReadSource = "/data/rereads.txt";
+    std::vector<QString> shown;
+    bool hasTextApplication = true;
+    main_->OpenInEditor = [&](const QString& path) { return hasTextApplication && (opened.push_back(path), true); };
+    main_->ShowTextWindow = [&](const QString& path) { shown.push_back(path); };
+    test::TempDir elsewhere;
+    std::filesystem::create_directories(home_ / "routes");
+    WriteFileBytes(home_ / "routes/route.dat", "1,2,3\r\n");
+    WriteFileBytes(elsewhere / "rereads.txt", "4\r\n");
+    exchange_.RouteSource = "routes/route.dat";
+    exchange_.ReReadSource = (elsewhere / "rereads.txt").string();
     QTest::mouseClick(Button("cmdRouteEdit"), Qt::LeftButton);
     QTest::mouseClick(Button("cmdReReadEdit"), Qt::LeftButton);
+    const QString route = QString::fromStdString((home_ / "routes/route.dat").string());
+    EXPECT_EQ(opened, (std::vector<QString>{route, QString::fromStdString((elsewhere / "rereads.txt").string())}));
+    hasTextApplication = false;
+    QTest::mouseClick(Button("cmdRouteEdit"), Qt::LeftButton);
+    EXPECT_EQ(shown, std::vector<QString>{route});
+    EXPECT_TRUE(Calls().empty());
+
     exchange_.RouteSource = "";
-    QTest::mouseClick(Button("cmdRouteEdit"), Qt::LeftButton);  // nothing to open
-    EXPECT_EQ(opened, (std::vector<QString>{QString::fromStdString((home_ / "routes/route.txt").string()),
-                                            "/data/rereads.txt"}));
+    exchange_.ReReadSource = "gone.dat";
+    QTest::mouseClick(Button("cmdRouteEdit"), Qt::LeftButton);
+    QTest::mouseClick(Button("cmdReReadEdit"), Qt::LeftButton);
+    EXPECT_EQ(Calls(), (std::vector<std::string>{
+                           "ShowMessage(Marquand|Route Source not specified)",
+                           "ShowMessage(Marquand|ReRead Source does not exist: " + (home_ / "gone.dat").string() +
+                               ": No such file or directory)"}));
+    EXPECT_EQ(shown.size(), 1u);
 }
 
 TEST_F(MainWindowTest, FirstRunOffersADistributionAndLoadsTheSettingsEitherWay) {

@@ -382,7 +382,9 @@ TEST_F(MapEditorTest, ClosingWithUnsavedChangesAsksToSaveDiscardOrCancel) {
         EXPECT_EQ(w->isVisible(), !c.closes);
         EXPECT_EQ(w->Result(), "Keep");
         EXPECT_EQ(FileText("Keep.zcm") != stored, c.written);
-        if (!c.closes) EXPECT_EQ(w->TypeList()->currentText(), "Delimited");  // the edits are still there
+        if (!c.closes) {
+            EXPECT_EQ(w->TypeList()->currentText(), "Delimited");  // the edits are still there
+        }
     }
     // A new map, named only when saved.
     auto w = Open(kMapRoute, "");
