@@ -191,8 +191,8 @@ echo "zavdepot --help: $(msText "$help_best") ms"
 if [[ -n $desktop ]]; then
     start_best= log_best=
     for ((r = 0; r < rounds; ++r)); do
-        t=$("$desktop" "$home" startup "$EPOCHREALTIME")
-        l=$("$desktop" "$home" log 30000)
+        t=$("$desktop" "$home" startup "$EPOCHREALTIME" 2>/dev/null)
+        l=$("$desktop" "$home" log 30000 2>/dev/null)
         [[ -z $start_best ]] || awk -v a="$t" -v b="$start_best" 'BEGIN { exit !(a < b) }' && start_best=$t
         [[ -z $log_best || $l -lt $log_best ]] && log_best=$l
     done

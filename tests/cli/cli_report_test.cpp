@@ -66,6 +66,10 @@ TEST_F(CliReportTest, WritesTheReportAsPdf) {
     std::string info;
     ASSERT_EQ(test::RunCommand("pdfinfo '" + (dir / "missed.pdf").string() + "'", &info), 0);
     EXPECT_NE(info.find("792 x 612 pts"), std::string::npos) << info;  // 11 x 8.5 inches, landscape
+    // The PDF's Title is the report's title: --title's, else the report's own.
+    EXPECT_NE(info.find("Title:          Route 0412 not read\n"), std::string::npos) << info;
+    ASSERT_EQ(test::RunCommand("pdfinfo '" + (dir / "out.pdf").string() + "'", &info), 0);
+    EXPECT_NE(info.find("Title:          Reading Report\n"), std::string::npos) << info;
 }
 
 TEST_F(CliReportTest, UnreadableDatabaseWritesNothing) {

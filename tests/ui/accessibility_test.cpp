@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDir>
 #include <QTabWidget>
 #include <functional>
 #include <memory>
@@ -191,6 +192,12 @@ TEST_F(AccessibilityTest, EveryWindowIsNamedTiedAndReachableByKeyboard) {
             EXPECT_EQ(test::ControlsReadByValue(window.get()), QStringList{});
             EXPECT_EQ(test::UntiedLabels(window.get()), QStringList{});
             EXPECT_EQ(test::KeyboardProblems(window.get()), QStringList{});
+            // With $ZAV_SCREENSHOTS set, every window (each tab) is pictured for looking at its layout.
+            if (const QString folder = qEnvironmentVariable("ZAV_SCREENSHOTS"); !folder.isEmpty()) {
+                QDir().mkpath(folder);
+                window->grab().save(folder + "/window-" + c.name + (tabs ? QString("-tab%1").arg(page + 1) : "") +
+                                    ".png");
+            }
             if (!c.first) continue;
             auto* first = window->objectName() == c.first ? window.get() : window->findChild<QWidget*>(c.first);
             ASSERT_NE(first, nullptr) << c.first;

@@ -9,6 +9,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPrinterInfo>
+#include <QProcess>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSettings>
@@ -22,6 +24,7 @@
 #include "ui/accessible_names.h"
 #include "core/file_io.h"
 #include "core/identity.h"
+#include "reports/recording_surface.h"
 #include "reports/report_rows.h"
 #include "support/fake_frontend.h"
 #include "support/readings_builder.h"
@@ -29,6 +32,7 @@
 #include "ui/dialog_status.h"
 #include "ui/frm_preview.h"
 #include "ui/frm_reports.h"
+#include "ui/printer_surface.h"
 #include "ui/reading_reports.h"
 #include "ui_support.h"
 
@@ -318,6 +322,101 @@ TEST_F(ReportsFlowTest, PreviewZoomsAndGoesToTheTypedPage) {
     ASSERT_EQ(captions.size(), 2u);
     EXPECT_EQ(captions[0].rfind("Reading Report Page 1 of ", 0), 0u);
     EXPECT_EQ(captions[1].rfind("Reading Report Page 2 of ", 0), 0u);
+}
+
+// A printer that records each document's title and pages.
+struct RecordingPrinter : RecordingSurface {
+    std::vector<std::string>* titles;
+    explicit RecordingPrinter(std::vector<std::string>* t) : titles(t) {}
+    void SetTitle(const std::string& text) override { titles->push_back(text); }
+};
+
+// "Continue" with a printer asks the print dialog once for all the ticked reports (the pages offered only
+// for one report); each report is its own document under its title, in the print order. Cancelling the
+// dialog prints nothing.
+TEST_F(ReportsFlowTest, ContinueAsksThePrintDialogOnceForAllTickedReports) {
+    ReadingReports flow(nullptr, readings, dir.Path());
+    flow.HasPrinter = [] { return true; };
+    std::vector<int> asked;
+    std::vector<std::string> titles;
+    bool cancel = true;
+    flow.ChoosePrinter = [&](int reports) -> std::unique_ptr<Surface> {
+        asked.push_back(reports);
+        if (cancel) return nullptr;
+        return std::make_unique<RecordingPrinter>(&titles);
+    };
+    flow.Print(kReportMissed + kReportReadings + kReportExceptions);
+    EXPECT_EQ(asked, std::vector<int>{3});
+    EXPECT_TRUE(titles.empty());
+    cancel = false;
+    flow.Print(kReportMissed + kReportReadings + kReportExceptions);
+    EXPECT_EQ(asked, (std::vector<int>{3, 3}));
+    EXPECT_EQ(titles, (std::vector<std::string>{"Exception Report", "Reading Report", "Missed Report"}));
+    flow.Print(kReportOrphans);
+    EXPECT_EQ(asked, (std::vector<int>{3, 3, 1}));
+    EXPECT_TRUE(frontend.calls.empty());
+}
+
+// "Print" in the preview asks the print dialog first; cancelled, the preview stays as it was.
+TEST_F(ReportsFlowTest, PreviewPrintAsksThePrintDialogFirst) {
+    ReadingReports flow(nullptr, readings, dir.Path());
+    flow.HasPrinter = [] { return true; };
+    int asked = 0;
+    std::vector<std::string> titles;
+    flow.ChoosePrinter = [&](int reports) -> std::unique_ptr<Surface> {
+        EXPECT_EQ(reports, 1);
+        if (++asked == 1) return nullptr;
+        return std::make_unique<RecordingPrinter>(&titles);
+    };
+    flow.PreviewOpened = [&](frmPreview& preview) {
+        WhenShown(preview, {[&] {
+                                preview.Action(kPreviewPrint)->trigger();  // cancelled: still waiting
+                                EXPECT_TRUE(preview.isEnabled());
+                                preview.Action(kPreviewPrint)->trigger();
+                            }});
+    };
+    EXPECT_TRUE(flow.Preview(kReportExceptions));
+    EXPECT_EQ(asked, 2);
+    EXPECT_EQ(titles, std::vector<std::string>{"Exception Report"});
+}
+
+// The print job carries the report's title; the last printer chosen is the next one's start. Against a
+// real print queue only where CUPS has a PDF printer.
+TEST(PrinterSurface, TheJobIsNamedByTheReportsTitle) {
+    PrinterSurface printer;
+    printer.SetTitle("Reading Report");
+    EXPECT_EQ(printer.Printer().docName(), "Reading Report");
+    EXPECT_EQ(printer.ChosenPages(), (std::pair<long, long>{0, 0}));
+    printer.Printer().setPrintRange(QPrinter::PageRange);
+    printer.Printer().setFromTo(2, 3);
+    EXPECT_EQ(printer.ChosenPages(), (std::pair<long, long>{2, 3}));
+}
+
+TEST_F(ReportsFlowTest, PrintsOnARealPdfQueue) {
+    QString queue;
+    for (const QPrinterInfo& info : QPrinterInfo::availablePrinters())
+        if (info.printerName().contains("PDF", Qt::CaseInsensitive) ||
+            info.makeAndModel().contains("PDF", Qt::CaseInsensitive))
+            queue = info.printerName();
+    if (queue.isEmpty()) GTEST_SKIP() << "no CUPS PDF print queue on this machine (cups with a PDF printer)";
+    auto completedJobs = [&queue] {
+        QProcess lpstat;
+        lpstat.start("lpstat", {"-W", "completed", "-o", queue});
+        lpstat.waitForFinished(10000);
+        return QString::fromLocal8Bit(lpstat.readAllStandardOutput()).count('\n');
+    };
+    const int before = completedJobs();
+    ReadingReports flow(nullptr, readings, dir.Path());
+    flow.HasPrinter = [] { return true; };
+    flow.ChoosePrinter = [&queue](int) -> std::unique_ptr<Surface> {
+        auto printer = std::make_unique<PrinterSurface>();
+        printer->Printer().setPrinterName(queue);
+        return printer;
+    };
+    flow.Print(kReportReadings);
+    EXPECT_TRUE(frontend.calls.empty());
+    for (int i = 0; i < 100 && completedJobs() == before; ++i) QTest::qWait(100);
+    EXPECT_GT(completedJobs(), before) << "the job reached the queue " << queue.toStdString();
 }
 
 TEST_F(ReportsFlowTest, NoPrinterAndNoPdfWritesNothingButSaysSo) {

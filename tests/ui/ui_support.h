@@ -81,6 +81,8 @@ class SaveQuestion {
             auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
             if (!box || box->objectName() != "msgSaveChanges") return;
             asked << box->windowTitle() + "|" + box->text();
+            if (const QString folder = qEnvironmentVariable("ZAV_SCREENSHOTS"); !folder.isEmpty())
+                box->grab().save(folder + "/msgSaveChanges.png");
             box->findChild<QPushButton*>(answer)->click();
         });
         poll_.start(5);
