@@ -201,14 +201,15 @@ TEST(MVRSUpload, WritesPaddedRecordsWithCrLf) {
     EXPECT_EQ(lines[3].substr(33, 10), "2147483647");
 }
 
-TEST(HostUpload, FileThatCannotBeCreatedIsShown) {
+TEST(HostUpload, FileThatCannotBeCreatedSaysWhichAndWhy) {
     test::TempDir dir;
     test::FakeFrontend fe;
     ScopedFrontend scope(fe);
     clsE5KUpload writer;
     EXPECT_FALSE(writer.CreateFile(dir / "missing" / "up.dat"));
-    ASSERT_EQ(fe.calls.size(), 1u);
-    EXPECT_NE(fe.calls[0].find("not found"), std::string::npos) << fe.calls[0];
+    EXPECT_EQ(writer.Error(),
+              "Error: Could not write " + (dir / "missing" / "up.dat").string() + ": No such file or directory");
+    EXPECT_TRUE(fe.calls.empty());  // the caller logs it with the run
 }
 
 TEST(E5KUpload, WritesEightyCharacterLines) {
@@ -223,6 +224,7 @@ TEST(E5KUpload, WritesEightyCharacterLines) {
         e->Value("ReadTime", std::string("93015"));
         e->Value("NoReadCode", std::string("00"));
         writer.WriteRecord(*e);
+        EXPECT_TRUE(writer.Close());
     }
     const auto lines = Lines(path);
     ASSERT_EQ(lines.size(), 1u);

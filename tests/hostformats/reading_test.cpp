@@ -193,7 +193,8 @@ TEST_F(ReadingTest, MVRSEmptyDatabaseAndFailures) {
     ex.ReadingDestination = "missing/upload.dat";
     ui.log.clear();
     EXPECT_FALSE(ConvertReading("MVRS"));
-    const std::string error = "Error: Could not create upload file " + (dir / "missing/upload.dat").string();
+    const std::string error =
+        "Error: Could not write " + (dir / "missing/upload.dat").string() + ": No such file or directory";
     EXPECT_NE(std::find(ui.log.begin(), ui.log.end(), error), ui.log.end()) << testing::PrintToString(ui.log);
 }
 
@@ -298,7 +299,7 @@ TEST_F(ReadingTest, DamagedDatabasesFailTheRunAndHugeRouteCountsCostNothing) {
                             "Error: Readings database damaged: the header announces 3 meters, 1 meter record was read"),
                   ui.log.end())
             << testing::PrintToString(ui.log);
-        EXPECT_FALSE(Upload().empty());
+        EXPECT_FALSE(fs::exists(dir / "upload.dat"));  // nothing of a damaged database reaches the host
 
         ReadingsBuilder b;
         b.Header(100000000).Route(1, "00000101").Meter(1, Read(1, 1, 5));

@@ -97,10 +97,9 @@ TEST_F(HostConversionTest, E5000UnknownLinesAreWarningsAndDuplicateSerialsProble
               (Lines{"Error: Unknown record type 'X' at line 5", "Meter Tag Number of 00012345 is duplicate in Line 8",
                      "   Info: NORTH, ALMA 7 HILL ROAD", "Route ZAV File NOT created",
                      "Problems encountered; Route file unusable", ""}));
-    EXPECT_EQ(Meters().size(), 2u);
+    EXPECT_FALSE(std::filesystem::exists(dir / "RouteZAV.pdb"));
 
     ui.log.clear();
-    std::filesystem::remove(dir / "RouteZAV.pdb");
     const DownloadFile warned = E5KRoute([](DownloadFile& f) {
         Account(f, "1", 1);
         Meter(f, "00012345");

@@ -156,28 +156,33 @@ TEST_F(HostConversionTest, MVRSSpecialRadioTakesEightDigitMeterNumbersAsTags) {
 }
 
 TEST_F(HostConversionTest, MVRSRadioRecordTagWinsAndDuplicatesMakeTheFileUnusable) {
-    const DownloadFile f = Cycle([](DownloadFile& f) {
-        Customer(f, "A1", "ADAMS", "1 OAK");
-        Meter(f, "12345678", "R");
-        f.Add("RFF", {{"RFERTID", std::string("40011223")},
-                      {"GeographicArea", 12},
-                      {"RFFrequency", std::string("915000000")},
-                      {"Tamper", 3}});
-        Customer(f, "A2", "BAKER", "2 OAK");
-        Meter(f, "M-2", "R");
-        f.Add("RFF", {{"RFERTID", std::string("40011223")}});
-    });
-    EXPECT_FALSE(ConvertRoute(f, "MVRS"));
+    const auto cycle = [](const std::string& secondTag) {
+        return Cycle([&](DownloadFile& f) {
+            Customer(f, "A1", "ADAMS", "1 OAK");
+            Meter(f, "12345678", "R");
+            f.Add("RFF", {{"RFERTID", std::string("40011223")},
+                          {"GeographicArea", 12},
+                          {"RFFrequency", std::string("915000000")},
+                          {"Tamper", 3}});
+            Customer(f, "A2", "BAKER", "2 OAK");
+            Meter(f, "M-2", "R");
+            f.Add("RFF", {{"RFERTID", secondTag}});
+        });
+    };
+    EXPECT_FALSE(ConvertRoute(cycle("40011223"), "MVRS"));
     const std::string info = "BAKER" + std::string(15, ' ') + " 2 OAK" + std::string(15, ' ');
     EXPECT_EQ(ConversionLog(), (Lines{"Meter Tag Number of 40011223 is duplicate in Line 11", "   Info: " + info,
                                       "Route ZAV File NOT created", "Problems encountered; Route file unusable", ""}));
-    // Both meters are written all the same, each with the tag of its radio record.
+    EXPECT_FALSE(std::filesystem::exists(dir / "RouteZAV.pdb"));
+
+    // Each meter carries the tag of its radio record, not its meter number.
+    ASSERT_TRUE(ConvertRoute(cycle("40011224"), "MVRS"));
     const auto meters = Meters();
     ASSERT_EQ(meters.size(), 2u);
     EXPECT_EQ(meters[0].Num("MeterTagNbr"), 40011223);
     EXPECT_EQ(meters[0].Num("TamperCount"), 3);
     EXPECT_EQ(meters[0].User(4)[0], "12");
-    EXPECT_EQ(meters[1].Num("MeterTagNbr"), 40011223);
+    EXPECT_EQ(meters[1].Num("MeterTagNbr"), 40011224);
 }
 
 TEST_F(HostConversionTest, MVRSKeepsLongSequencesAndPacksTildesSafely) {

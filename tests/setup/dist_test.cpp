@@ -181,7 +181,8 @@ TEST_F(DistTest, WrongPreambleAndUnreadableFilesAreRefused) {
     ui.calls.clear();
     EXPECT_FALSE(office.dist.WriteDist((dir / "no" / "such" / "folder.dst").string()));
     EXPECT_EQ(ui.calls.size(), 2u);  // "Error opening key." (nothing stored yet), then the write error
-    EXPECT_EQ(ui.calls.back(), "ShowMessage(Distribution|File not found)");
+    EXPECT_EQ(ui.calls.back(), "ShowMessage(Distribution|Error: Could not write " +
+                                   (dir / "no" / "such" / "folder.dst").string() + ": No such file or directory)");
 }
 
 TEST_F(DistTest, HostileMapSectionsWriteNothingOutsideTheHomeFolder) {
