@@ -67,9 +67,13 @@ TEST_F(CliReportTest, WritesTheReportAsPdf) {
     ASSERT_EQ(test::RunCommand("pdfinfo '" + (dir / "missed.pdf").string() + "'", &info), 0);
     EXPECT_NE(info.find("792 x 612 pts"), std::string::npos) << info;  // 11 x 8.5 inches, landscape
     // The PDF's Title is the report's title: --title's, else the report's own.
-    EXPECT_NE(info.find("Title:          Route 0412 not read\n"), std::string::npos) << info;
-    ASSERT_EQ(test::RunCommand("pdfinfo '" + (dir / "out.pdf").string() + "'", &info), 0);
-    EXPECT_NE(info.find("Title:          Reading Report\n"), std::string::npos) << info;
+    auto title = [this](const char* pdf) {
+        std::string lines;
+        EXPECT_EQ(test::RunCommand("pdfinfo '" + (dir / pdf).string() + "' | sed -n 's/^Title: *//p'", &lines), 0);
+        return lines;
+    };
+    EXPECT_EQ(title("missed.pdf"), "Route 0412 not read\n");
+    EXPECT_EQ(title("out.pdf"), "Reading Report\n");
 }
 
 TEST_F(CliReportTest, UnreadableDatabaseWritesNothing) {
