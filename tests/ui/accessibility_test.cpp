@@ -83,15 +83,24 @@ TEST_F(AccessibilityTest, EveryWindowIsNamedTiedAndReachableByKeyboard) {
         {"frmAbout", [](AccessibilityTest&) { return std::make_unique<frmAbout>(); }, "cmdOK", {{"cmdOK"}}},
         {"frmLogin", [](AccessibilityTest& t) { return std::make_unique<frmLogin>(t.advanced_); }, "txtUserName",
          {{"txtUserName", "txtPassword", "cmdOK", "cmdCancel"}}},
-        {"frmOptions", [](AccessibilityTest& t) { return std::make_unique<frmOptions>(t.exchange_); }, "tbsOptions",
+        {"frmOptions",
+         [](AccessibilityTest& t) {
+             t.exchange_.OrphanConvert = 1;  // the orphan frame shown, with its controls
+             t.exchange_.AutoInstall = -1;   // the unit list and its check boxes enabled
+             return std::make_unique<frmOptions>(t.exchange_);
+         },
+         "tbsOptions",
          {
              {"tbsOptions", "txtSource1", "cmdBrowseSource1", "txtDestination1", "cmdBrowseDestination1", "cboFormat1",
               "cboMap1", "cmdNewMap1", "cmdOK", "cmdCancel", "cmdApply"},
              {"tbsOptions", "txtSource2", "cmdBrowseSource2", "txtDestination2", "cmdBrowseDestination2", "cboFormat2",
               "cboMap2", "cmdNewMap2", "cmdOK", "cmdCancel", "cmdApply"},
              {"tbsOptions", "txtSource3", "cmdBrowseSource3", "txtDestination3", "cmdBrowseDestination3", "cboMap3",
-              "cmdNewMap3", "chkAutoReRead", "chkOrphanConvert", "cmdOK", "cmdCancel", "cmdApply"},
-             {"tbsOptions", "optInstall", "optJustWrite", "cmdOK", "cmdCancel", "cmdApply"},
+              "cmdNewMap3", "chkAutoReRead", "chkOrphanConvert", "optOrphanReplace", "optOrphanAppend",
+              "txtDestination99", "cmdBrowseDestination99", "cboMap99", "cmdNewMap99", "cmdOK", "cmdCancel",
+              "cmdApply"},
+             {"tbsOptions", "optInstall", "lstUnits", "chkPrompt", "chkLeave", "optJustWrite", "cmdOK", "cmdCancel",
+              "cmdApply"},
          }},
         {"frmMapEdit",
          [](AccessibilityTest& t) {
