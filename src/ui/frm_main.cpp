@@ -316,9 +316,14 @@ void frmMain::OpenLog() {
     if (!logFolder_) logFolder_ = std::make_unique<QTemporaryDir>();
     const QString path = logFolder_->filePath(QString("Run Log %1.txt").arg(++logFilesWritten_));
     QFile file(path);
+    const QByteArray text = txtLog_->Text().toUtf8();
     if (!logFolder_->isValid() || !file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text) ||
-        file.write(txtLog_->Text().toUtf8()) < 0) {
-        CurrentFrontend().ShowMessage("Unable to write the log to " + QFile::encodeName(path).toStdString(), "Error");
+        file.write(text) != text.size() || !file.flush()) {
+        // The file and the reason, as every "could not write" says them.
+        const QString reason = logFolder_->isValid() ? file.errorString() : logFolder_->errorString();
+        CurrentFrontend().ShowMessage("Unable to write the log to " + QFile::encodeName(path).toStdString() + ": " +
+                                          reason.toStdString(),
+                                      "Error");
         return;
     }
     file.close();

@@ -8,11 +8,11 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QStandardPaths>
-#include <QTextStream>
 #include <QUrl>
 #include <QVBoxLayout>
 
 #include "core/errors.h"
+#include "core/desktop_entry.h"
 #include "core/file_io.h"
 #include "ui/qt_text.h"
 
@@ -29,27 +29,20 @@ QString DefaultTextEntry() {
     return QString::fromLocal8Bit(query.readAllStandardOutput()).trimmed();
 }
 
-// The Exec line of the desktop entry `name`, from the first folder of the desktop's data folders that has it.
-QString ExecLine(const QString& name) {
+// The text of the desktop entry `name`, from the first of the desktop's data folders that has it (that
+// entry is the one in effect); empty when none has it.
+std::string EntryText(const QString& name) {
     QStringList folders;
-    const QString home = qEnvironmentVariable("XDG_DATA_HOME", QDir::homePath() + "/.local/share");
-    folders << home;
-    const QString dirs = qEnvironmentVariable("XDG_DATA_DIRS", "/usr/local/share:/usr/share");
-    folders << dirs.split(':', Qt::SkipEmptyParts);
+    folders << qEnvironmentVariable("XDG_DATA_HOME", QDir::homePath() + "/.local/share");
+    folders << qEnvironmentVariable("XDG_DATA_DIRS", "/usr/local/share:/usr/share").split(':', Qt::SkipEmptyParts);
     for (const QString& folder : folders) {
-        QFile entry(folder + "/applications/" + name);
-        if (!entry.open(QIODevice::ReadOnly | QIODevice::Text)) continue;
-        QTextStream in(&entry);
-        bool inEntry = false;
-        while (!in.atEnd()) {
-            const QString line = in.readLine().trimmed();
-            if (line.startsWith('[')) {
-                inEntry = line == "[Desktop Entry]";
-            } else if (inEntry && line.startsWith("Exec=")) {
-                return line.mid(5);
-            }
+        const std::filesystem::path entry = QFile::encodeName(folder + "/applications/" + name).toStdString();
+        if (!FileExists(entry)) continue;
+        try {
+            return ReadFileBytes(entry);
+        } catch (const RuntimeError&) {
+            return {};
         }
-        return {};  // the first entry of that name is the one in effect
     }
     return {};
 }
@@ -58,32 +51,17 @@ QString ExecLine(const QString& name) {
 
 QStringList DefaultTextApplication(const QString& path) {
     const QString name = DefaultTextEntry();
-    if (name.isEmpty()) return {};
-    const QString exec = ExecLine(name);
-    if (exec.isEmpty()) return {};
+    if (name.isEmpty() || name.contains('/')) return {};
     QStringList command;
-    bool placed = false;
-    for (const QString& word : QProcess::splitCommand(exec)) {
-        if (word == "%f" || word == "%F") {
-            command << path;
-            placed = true;
-        } else if (word == "%u" || word == "%U") {
-            command << QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded);
-            placed = true;
-        } else if (word.size() == 2 && word.startsWith('%')) {
-            continue;  // %i, %c, %k and the deprecated codes stand for nothing here
-        } else {
-            command << QString(word).replace("%%", "%");
-        }
-    }
-    if (command.isEmpty()) return {};
-    if (!placed) command << path;
+    for (const std::string& word : DesktopEntryCommand(EntryText(name), QFile::encodeName(path).toStdString(),
+                                                       QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded).toStdString()))
+        command << QFile::decodeName(word.c_str());
     return command;
 }
 
 bool OpenWithTextApplication(const QString& path) {
     QStringList command = DefaultTextApplication(path);
-    if (command.isEmpty()) return false;
+    if (command.isEmpty() || command.front().isEmpty()) return false;
     const QString program = command.takeFirst();
     return QProcess::startDetached(program, command);
 }
