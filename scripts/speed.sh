@@ -10,10 +10,15 @@
 # bytes as the conversion's result through a 64 KiB buffer) run side by side, $SPEED_ROUNDS rounds
 # (default 7); the best time of each gives the ratio. Also prints each conversion's peak memory and the
 # start time of `zavdepot --help`.
+# When the desktop is built, each conversion also runs in the desktop (bench/speed_desktop.cpp: the main
+# window's command on Qt's offscreen platform, timed from the command to its end; its output must match the
+# command line's), and the desktop's start-up to its main window and a run log of 30,000 lines are timed.
+# A desktop conversion may take at most the command line's time plus $SPEED_DESKTOP_SLACK ms (default 300).
 #
 # Usage: scripts/speed.sh [--record] [--no-build]
 # Exit status: 0 all ratios within $SPEED_LIMIT (default 10), 1 an output differs or a step failed,
-# 3 a ratio above the limit.
+# 3 a ratio above the limit, a desktop conversion over its allowance or a run log of 30,000 lines taking
+# a second or more.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 repo="$PWD"
@@ -21,6 +26,7 @@ build="${SPEED_BUILD:-$repo/build-speed}"
 work="${SPEED_WORK:-/tmp/zavdepot-speed}"
 rounds="${SPEED_ROUNDS:-7}"
 limit="${SPEED_LIMIT:-10}"
+slack="${SPEED_DESKTOP_SLACK:-300}"
 record=0
 rebuild=1
 for arg in "$@"; do
@@ -33,9 +39,13 @@ done
 
 if [[ $rebuild == 1 ]]; then
     cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF ${SPEED_CMAKE_ARGS:-} >/dev/null
-    cmake --build "$build" --parallel "$(nproc)" --target zavdepot speed_readings
+    targets=(zavdepot speed_readings)
+    cmake --build "$build" --target help | grep -q '^speed_desktop:' && targets+=(speed_desktop)
+    cmake --build "$build" --parallel "$(nproc)" --target "${targets[@]}"
 fi
 zavdepot="$build/src/zavdepot"
+desktop="$build/bench/speed_desktop"
+[[ -x $desktop ]] || desktop=
 
 rm -rf "$work"
 mkdir -p "$work/home" "$work/out"
@@ -72,6 +82,20 @@ prepare() {
     [[ $1 == route ]] || return 0
     "$zavdepot" --home "$home" settings set RouteSource "$2" >/dev/null
 }
+# Runs one conversion in the desktop and prints its milliseconds: convertDesktop NAME COMMAND MAP SOURCE
+# RESULT [wrapper...]. The result is removed first (the desktop would ask before overwriting it).
+convertDesktop() {
+    local command="$2" map="$3" source="$4" result="$5"
+    shift 5
+    rm -f "$out/$result"
+    if [[ $command == route ]]; then
+        "$@" "$desktop" "$home" route "$map" "$out/$result" 2>>"$out/$result.desktop.log"
+    else
+        "$@" "$desktop" "$home" readings "$map" "$home/$source" "$out/$result" 2>>"$out/$result.desktop.log"
+    fi
+}
+# The desktop asks for a distribution while no route map is set; the speed home has one.
+"$zavdepot" --home "$home" settings set RouteMap "Speed Fixed" >/dev/null
 
 # Outputs on a fixed clock; the readings databases come from the route databases.
 for entry in "${conversions[@]}"; do
@@ -92,6 +116,19 @@ for entry in "${conversions[@]}"; do
 done
 (cd "$out" && sha256sum fixed.pdb delimited.pdb mvrs.pdb e5000.pdb upload.txt mvrs-upload.dat \
     e5000-upload.dat) >"$work/outputs.sha256"
+# The desktop writes what the command line writes.
+if [[ -n $desktop ]]; then
+    for entry in "${conversions[@]}"; do
+        IFS='|' read -r name command map source result <<<"$entry"
+        prepare "$command" "$source"
+        cp "$out/$result" "$work/cli-result"
+        if ! convertDesktop "$name" "$command" "$map" "$source" "$result" env TZ=UTC \
+            LD_PRELOAD="$work/fixed_time.so" >/dev/null || ! cmp -s "$work/cli-result" "$out/$result"; then
+            echo "speed: the desktop's $name conversion failed or differs (log: $out/$result.desktop.log)" >&2
+            exit 1
+        fi
+    done
+fi
 if [[ $record == 1 ]]; then
     cp "$work/outputs.sha256" scripts/speed/expected.sha256
     echo "Recorded the outputs' checksums in scripts/speed/expected.sha256"
@@ -112,7 +149,7 @@ us() {
 msText() { awk -v u="$1" 'BEGIN { printf "%.1f", u / 1000 }'; }
 
 echo "Load: $(uptime | sed 's/.*load average/load average/') on $(nproc) cores; best of $rounds rounds"
-printf '%-16s %10s %10s %7s %10s\n' conversion "ms" "floor ms" ratio "peak KB"
+printf '%-16s %10s %10s %7s %10s %11s\n' conversion "ms" "floor ms" ratio "peak KB" "desktop ms"
 over=0
 help_best=
 for ((r = 0; r < rounds; ++r)); do
@@ -123,22 +160,46 @@ for entry in "${conversions[@]}"; do
     IFS='|' read -r name command map source result <<<"$entry"
     bytes=$(stat -c %s "$out/$result")
     prepare "$command" "$source"
-    best= floor_best=
+    best= floor_best= desktop_best=
     for ((r = 0; r < rounds; ++r)); do
         t=$(us convert "$name" "$command" "$map" "$source" "$result")
         f=$(us "$work/floor" "$home/$source" "$out/floor.bin" "$bytes")
         [[ -z $best || $t -lt $best ]] && best=$t
         [[ -z $floor_best || $f -lt $floor_best ]] && floor_best=$f
+        if [[ -n $desktop ]]; then
+            d=$(convertDesktop "$name" "$command" "$map" "$source" "$result" || echo 999999)
+            [[ -z $desktop_best ]] || awk -v a="$d" -v b="$desktop_best" 'BEGIN { exit !(a < b) }' && desktop_best=$d
+        fi
     done
+    desktop_text=-
+    if [[ -n $desktop ]]; then
+        desktop_text=$desktop_best
+        awk -v d="$desktop_best" -v c="$best" -v s="$slack" 'BEGIN { exit !(d > c / 1000 + s) }' && {
+            desktop_text="$desktop_best!"
+            over=1
+        }
+    fi
     convert "$name" "$command" "$map" "$source" "$result" /usr/bin/time -f '%M' -o "$work/peak" || true
     peak=$(tail -1 "$work/peak")
     ((floor_best > 0)) || floor_best=1
     ratio=$(awk -v a="$best" -v b="$floor_best" 'BEGIN { printf "%.1f", a / b }')
     awk -v r="$ratio" -v l="$limit" 'BEGIN { exit !(r > l) }' && over=1
-    printf '%-16s %10s %10s %7s %10s\n' "$name" "$(msText "$best")" "$(msText "$floor_best")" "$ratio" "$peak"
+    printf '%-16s %10s %10s %7s %10s %11s\n' "$name" "$(msText "$best")" "$(msText "$floor_best")" "$ratio" "$peak" \
+        "$desktop_text"
 done
 echo "zavdepot --help: $(msText "$help_best") ms"
+if [[ -n $desktop ]]; then
+    start_best= log_best=
+    for ((r = 0; r < rounds; ++r)); do
+        t=$("$desktop" "$home" startup "$EPOCHREALTIME" 2>/dev/null)
+        l=$("$desktop" "$home" log 30000 2>/dev/null)
+        [[ -z $start_best ]] || awk -v a="$t" -v b="$start_best" 'BEGIN { exit !(a < b) }' && start_best=$t
+        [[ -z $log_best || $l -lt $log_best ]] && log_best=$l
+    done
+    echo "desktop start to main window: $start_best ms; run log of 30,000 lines: $log_best ms"
+    ((log_best < 1000)) || over=1
+fi
 if [[ $over == 1 ]]; then
-    echo "speed: a ratio is above $limit" >&2
+    echo "speed: a ratio is above $limit, or the desktop is slower than allowed (marked !)" >&2
     exit 3
 fi

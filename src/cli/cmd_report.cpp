@@ -79,7 +79,7 @@ class ReportCommand final : public Command {
         std::string kind = kind_;
         for (char& c : kind) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
         if (!clsZAV::ReadFileVersion(readings_)) {
-            AddLog("Error: Could not read ZAV file");
+            AddLog(CouldNotReadZAV(readings_));
             return kExitFailed;
         }
         std::error_code ec;

@@ -5,6 +5,7 @@
 #include "cli/command.h"
 #include "cli/display_text.h"
 #include "core/frontend.h"
+#include "zav/zav.h"
 #include "zav/zav_json.h"
 #include "zav/zav_listing.h"
 
@@ -35,7 +36,7 @@ class ViewCommand final : public Command {
         if (json_) {
             std::string text;
             if (!ZAVToJson(file_, text)) {
-                AddLog("Error: Could not read ZAV file");
+                AddLog(CouldNotReadZAV(file_));
                 return kExitFailed;
             }
             std::cout << text << '\n';

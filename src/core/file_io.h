@@ -23,6 +23,10 @@ std::string ReadFileBytes(const std::filesystem::path& path);
 // not at all). `shownName` names it in errors. THROWS RuntimeError ("Error: Could not write ...").
 void WriteFileBytes(const std::filesystem::path& path, std::string_view bytes, const std::string& shownName = "");
 
+// Why `path` cannot be opened for reading, as the system words it ("No such file or directory",
+// "Permission denied"), or "not a regular file"; "" when it can be.
+std::string UnreadableReason(const std::filesystem::path& path);
+
 // True when a regular file exists at `path` (a folder of that name is no file).
 bool FileExists(const std::filesystem::path& path);
 // Deletes the file. THROWS RuntimeError when it cannot be deleted.

@@ -79,7 +79,7 @@ bool clsExchange::ConvertReading() {
             return false;
         }
         if (!FileExists(source)) {
-            AddLog("Error: Reading Source does not exist");
+            AddLog("Error: Reading Source does not exist: " + source.string() + ": " + UnreadableReason(source));
             return false;
         }
         if (Blank(ReadingDestination)) {
@@ -141,7 +141,7 @@ bool clsExchange::ConvertReading() {
         // Step 8: the file version from the database's header record.
         const auto version = clsZAV::ReadFileVersion(source);
         if (!version) {
-            AddLog("Error: Could not read ZAV file");
+            AddLog(CouldNotReadZAV(source));
             return false;
         }
         FileVersion = *version;
@@ -286,7 +286,7 @@ bool clsExchange::WriteExceptionReRead(OutputBatch& outputs, bool& install) {
         auto db = std::make_unique<clsZAV>();
         db->SetVersion(FileVersion);
         if (db->OpenZAV(SettingPath(ReadingSource))) {
-            AddLog("Error: Could not read ZAV file");
+            AddLog(CouldNotReadZAV(SettingPath(ReadingSource)));
             return false;
         }
         ReadingZAV = std::move(db);

@@ -36,7 +36,7 @@ bool clsExchange::PrepareReRead() {
         return false;
     }
     if (!FileExists(source)) {
-        AddLog("Error: ReRead Source does not exist");
+        AddLog("Error: ReRead Source does not exist: " + source.string() + ": " + UnreadableReason(source));
         return false;
     }
     AddLog("Reading from " + ReReadSource);

@@ -56,7 +56,7 @@ bool clsExchange::PrepareRouteConversion() {
         return false;
     }
     if (!FileExists(source)) {
-        AddLog("Error: Route Source does not exist");
+        AddLog("Error: Route Source does not exist: " + source.string() + ": " + UnreadableReason(source));
         return false;
     }
     AddLog("Reading from " + RouteSource);

@@ -18,7 +18,9 @@ inline constexpr const char* kMeazuraStartupPatchFile = "MeazuraStartupPatch_V20
 std::string HandheldProgramFile(std::string_view executableName);
 
 // For each unit in order: schedules `programFile`, then, with `includeMeazura`, the support library
-// and the startup patch (a failure of either is a run-log warning). The installer reports its own
+// and the startup patch (a failure of either is a run-log warning), logging a line per file scheduled
+// and a closing summary. A file missing from the home folder is reported once (a message and an
+// "Error: " line naming it and why) and not tried for any unit; otherwise the installer reports its own
 // messages. An empty `programFile` (an unknown edition) is reported once and not scheduled.
 // Returns true when every file was scheduled. THROWS RuntimeError (a unit name that cannot be a folder
 // name, a failed copy); units already done stay scheduled.

@@ -158,6 +158,8 @@ void PdfSurface::SetPageSize(double width, double length) {
         QPageLayout(size, landscape ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
 }
 
+void PdfSurface::SetTitle(const std::string& title) { writer_->setTitle(ReportText(title)); }
+
 void PdfSurface::StartDocument() {
     // A clear error for a file that cannot be written, before the PDF writer starts.
     QFile file(QString::fromStdString(path_));

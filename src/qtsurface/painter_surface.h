@@ -76,6 +76,8 @@ class PdfSurface final : public PainterSurface {
 
     void SetPageSize(double width, double length) override;
     bool SetPaperBin(int) override { return false; }
+    // The PDF's Title.
+    void SetTitle(const std::string& title) override;
     void StartDocument() override;
     void NewSheet() override;
     void EndDocument() override;

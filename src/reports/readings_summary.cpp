@@ -184,7 +184,7 @@ bool ReadReadingsSummary(const std::filesystem::path& file, ReadingsSummary& sum
     summary = {};
     clsZAV db;
     if (db.OpenZAVWithFileVersion(file)) {
-        AddLog("Error: Could not read ZAV file");
+        AddLog(CouldNotReadZAV(file));
         return false;
     }
     ReadingsRoutes<RouteEntry> routes;

@@ -40,6 +40,8 @@ class RecordingSurface : public Surface {
     void NewSheet() override { ++sheet_; }
     void EndDocument() override { ++documentsEnded; }
     void Clear() override;
+    void SetTitle(const std::string& text) override { title = text; }
+    std::pair<long, long> ChosenPages() const override { return chosenPages; }
 
     void SetFont(const FontSpec& font) override { font_ = font; }
     const FontSpec& Font() const override { return font_; }
@@ -62,6 +64,8 @@ class RecordingSurface : public Surface {
     double pageWidth = 0;
     double pageLength = 0;
     int paperBin = -1;
+    std::string title;                     // the document's title, as told
+    std::pair<long, long> chosenPages{0, 0};  // the pages a print dialog would have chosen
     int documentsStarted = 0;
     int documentsEnded = 0;
 

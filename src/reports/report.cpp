@@ -35,7 +35,7 @@ bool clsReport::Begin(bool preview, const std::filesystem::path& filename, int f
     db_ = std::make_unique<clsZAV>();
     if (db_->OpenZAVWithFileVersion(filename)) {
         db_.reset();
-        AddLog("Error: Could not read ZAV file");
+        AddLog(CouldNotReadZAV(filename));
         return false;
     }
     const bool done = preview ? p.PreviewReport() : p.PrintReport(0, 0, Tray);

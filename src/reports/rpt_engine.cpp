@@ -1,7 +1,10 @@
 #include "reports/rpt_engine.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
 #include <exception>
+#include <tuple>
 
 #include "core/clock.h"
 #include "core/errors.h"
@@ -343,6 +346,8 @@ bool RptEngine::PrintReportOn(Surface& device, long fromPage, long thruPage, int
     bool ok = false;
     try {
         if (printer_) {
+            if (fromPage == 0 && thruPage == 0) std::tie(fromPage, thruPage) = device.ChosenPages();
+            device.SetTitle(Title);
             device.SetPageSize(PageWidth, pageLength_);
             if (tray != -1) device.SetPaperBin(tray);  // a printer without that bin keeps its own
             device.StartDocument();
@@ -381,6 +386,7 @@ bool RptEngine::PreviewReport() {
             ClearStatus();
         }
         if (cancelled) return false;
+        Preview->ShowPageNumber(page, lastPage);
         const std::string command =
             Preview->Display(Title + " Page " + std::to_string(page) + " of " + std::to_string(lastPage));
         if (command == kPreviewFirst) {
@@ -391,6 +397,9 @@ bool RptEngine::PreviewReport() {
             if (page < lastPage) ++page;
         } else if (command == kPreviewLast) {
             page = lastPage;
+        } else if (command.rfind(std::string(kPreviewPage) + " ", 0) == 0) {
+            const long wanted = std::strtol(command.c_str() + std::strlen(kPreviewPage) + 1, nullptr, 10);
+            page = std::clamp(wanted, 1L, std::max(lastPage, 1L));
         } else if (command == kPreviewClose) {
             return true;
         } else if (command == kPreviewPrint) {

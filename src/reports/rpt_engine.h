@@ -52,6 +52,8 @@ inline constexpr const char* kPreviewLast = "LAST";
 inline constexpr const char* kPreviewPrint = "PRINT";
 inline constexpr const char* kPreviewPdf = "PDF";
 inline constexpr const char* kPreviewClose = "CLOSE";
+// "PAGE n": page n (held within the report's pages).
+inline constexpr const char* kPreviewPage = "PAGE";
 
 // The preview window: its page picture, the page size the picture shows, and Display, which shows the
 // window with `caption` until the user chooses a command.
@@ -61,6 +63,8 @@ class PreviewWindow {
     virtual Surface& PagePicture() = 0;
     virtual void SetPageSize(double width, double length) = 0;
     virtual std::string Display(const std::string& caption) = 0;
+    // The page about to be displayed and the number of pages (told before each Display).
+    virtual void ShowPageNumber(long page, long lastPage) {}
 };
 
 class RptEngine {

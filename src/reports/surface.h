@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 
 namespace zav {
 
@@ -34,6 +35,11 @@ class Surface {
     virtual void EndDocument() {}
     // Clears a picture surface to a blank page.
     virtual void Clear() {}
+    // The document's title (a print job's name, a PDF file's Title), told before the document starts.
+    virtual void SetTitle(const std::string& title) {}
+    // The pages the user chose for this device, first and last (0 and 0: every page); used when the
+    // report is printed without a range of its own.
+    virtual std::pair<long, long> ChosenPages() const { return {0, 0}; }
 
     // Text: the font used by the next measurement and drawing; the width and height of a line of text.
     virtual void SetFont(const FontSpec& font) = 0;

@@ -1,6 +1,7 @@
 #include "ui/adv_edit_dialog.h"
 
 #include <QFormLayout>
+#include <QLabel>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
@@ -10,7 +11,9 @@
 #include "core/frontend.h"
 #include "core/identity.h"
 #include "core/text.h"
+#include "ui/accessible_names.h"
 #include "ui/qt_text.h"
+#include "ui/unsaved_changes.h"
 
 namespace zav {
 
@@ -19,9 +22,9 @@ AdvEditDialog::AdvEditDialog(clsAdvanced& advanced, const char* objectName, cons
     : QDialog(parent),
       advanced_(advanced),
       form_(new QFormLayout),
-      btnSave_(new QPushButton("Save", this)),
-      btnCancel_(new QPushButton("Cancel", this)),
-      btnDelete_(new QPushButton("Delete", this)),
+      btnSave_(new QPushButton("&Save", this)),
+      btnCancel_(new QPushButton("&Cancel", this)),
+      btnDelete_(new QPushButton("&Delete", this)),
       deleteTitle_(deleteTitle) {
     setObjectName(objectName);
     setWindowTitle(caption);
@@ -30,7 +33,7 @@ AdvEditDialog::AdvEditDialog(clsAdvanced& advanced, const char* objectName, cons
     btnDelete_->setObjectName("cmdDelete");
     btnSave_->setDefault(true);
     connect(btnSave_, &QPushButton::clicked, this, &AdvEditDialog::OnSave);
-    connect(btnCancel_, &QPushButton::clicked, this, &QDialog::reject);
+    connect(btnCancel_, &QPushButton::clicked, this, [this] { QDialog::reject(); });  // an explicit discard
     connect(btnDelete_, &QPushButton::clicked, this, &AdvEditDialog::OnDelete);
 
     auto* buttons = new QHBoxLayout;
@@ -49,7 +52,9 @@ QLineEdit* AdvEditDialog::AddTextField(const char* objectName, const QString& ca
     auto* field = new QLineEdit(this);
     field->setObjectName(objectName);
     field->setMinimumWidth(field->fontMetrics().averageCharWidth() * 36);
-    form_->addRow(caption, field);
+    auto* label = new QLabel(caption, this);
+    SetBuddy(label, field);
+    form_->addRow(label, field);
     return field;
 }
 
@@ -64,9 +69,15 @@ std::string AdvEditDialog::Run(AdvMode mode, std::initializer_list<QWidget*> key
             break;
         }
     result_ = "Cancel";  // also Esc and the frame's close box
+    opened_ = ControlValues(this);
     exec();
     if (result_ != "Cancel") Apply(result_);
     return result_;
+}
+
+void AdvEditDialog::showEvent(QShowEvent* event) {
+    OrderTabs();
+    QDialog::showEvent(event);
 }
 
 std::vector<QWidget*> AdvEditDialog::OrderTabs() {
@@ -111,6 +122,21 @@ void AdvEditDialog::OnSave() {
     if (!CheckSave()) return;
     result_ = "Save";
     accept();
+}
+
+void AdvEditDialog::reject() {
+    if (!opened_.isEmpty() && ControlValues(this) != opened_) {
+        switch (AskSaveChanges(this, windowTitle(), "the " + windowTitle().toLower())) {
+            case UnsavedAnswer::Save:
+                OnSave();  // a check that fails keeps the dialog open
+                return;
+            case UnsavedAnswer::Cancel:
+                return;
+            case UnsavedAnswer::Discard:
+                break;
+        }
+    }
+    QDialog::reject();
 }
 
 void AdvEditDialog::OnDelete() {

@@ -5,10 +5,12 @@
 // In mode Edit the key fields are disabled (an edit never changes a key) and "Delete" is enabled; in
 // mode Add the key fields are open and "Delete" is disabled. "Save" runs the dialog's checks: a failed
 // check says why in a message box and leaves the dialog open with the focus on the field concerned.
-// "Delete" asks "Are you sure?" first.
+// "Delete" asks "Are you sure?" first. Escape and the close box, with a field changed since the dialog
+// opened, ask "Save changes to the <caption>?" (Save, Discard, Cancel); "Cancel" discards without a question.
 #pragma once
 
 #include <QDialog>
+#include <QStringList>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -31,6 +33,9 @@ class AdvEditDialog : public QDialog {
     QPushButton* DeleteButton() const { return btnDelete_; }
     bool IsEdit() const { return mode_ == AdvMode::Edit; }
 
+  public slots:
+    void reject() override;
+
   protected:
     // `caption`: the window title; `deleteTitle`: the title of the delete question.
     AdvEditDialog(clsAdvanced& advanced, const char* objectName, const char* caption, const char* deleteTitle,
@@ -44,6 +49,9 @@ class AdvEditDialog : public QDialog {
     // there is nothing stored to delete), shows the dialog modally and makes the store call. Fields are
     // filled before.
     std::string Run(AdvMode mode, std::initializer_list<QWidget*> keyFields, bool deletable = true);
+
+    // The keyboard's order is set as the dialog shows, once its fields are all there.
+    void showEvent(QShowEvent* event) override;
 
     // The checks "Save" runs, in order; false to keep the dialog open.
     virtual bool CheckSave() = 0;
@@ -74,6 +82,7 @@ class AdvEditDialog : public QDialog {
     QPushButton* btnCancel_;
     QPushButton* btnDelete_;
     std::string deleteTitle_;
+    QStringList opened_;  // the fields' values as the dialog opened
     AdvMode mode_ = AdvMode::Add;
     std::string result_;
 };

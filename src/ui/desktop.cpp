@@ -77,7 +77,8 @@ bool DisplayAvailable() {
 #endif
 }
 
-int RunDesktop(int& argc, char** argv, const std::filesystem::path& home, bool noGate) {
+int RunDesktop(int& argc, char** argv, const std::filesystem::path& home, bool noGate,
+               const std::function<void(DesktopSession&)>& opened) {
     if (!DisplayAvailable()) {  // Qt would abort the program without a display to connect to
         std::cerr << "Error: no display for the desktop application (DISPLAY is not set).\n"
                      "Run a command instead: zavdepot --help\n";
@@ -103,6 +104,7 @@ int RunDesktop(int& argc, char** argv, const std::filesystem::path& home, bool n
             return 1;
         }
         QObject::connect(session.Main(), &frmMain::closed, &app, &QApplication::quit);
+        if (opened) opened(session);
         return app.exec();
     } catch (const RuntimeError& e) {
         QMessageBox::critical(nullptr, "Error", ToQt(e.Description()));

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -30,6 +31,7 @@ class DesktopSession {
 
     frmSplash& Splash() { return splash_; }
     frmMain* Main() { return main_.get(); }
+    clsExchange& Exchange() { return exchange_; }
 
   private:
     RegistryStore& store_;
@@ -48,7 +50,9 @@ bool DisplayAvailable();
 // Runs the desktop application on `home` (the program's folder) until its main window closes and
 // returns the exit status. `noGate` skips the login gate (the word NOGATE on the command line).
 // `argc`/`argv` are the program's own; the first names the edition. Without a display it says so on
-// standard error and returns 1.
-int RunDesktop(int& argc, char** argv, const std::filesystem::path& home, bool noGate);
+// standard error and returns 1. `opened`, when given, is called with the session once its main window
+// is open, before the event loop starts (the speed measurements drive the window from there).
+int RunDesktop(int& argc, char** argv, const std::filesystem::path& home, bool noGate,
+               const std::function<void(DesktopSession&)>& opened = {});
 
 }  // namespace zav

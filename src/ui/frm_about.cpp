@@ -39,7 +39,7 @@ frmAbout::frmAbout(QWidget* parent) : QDialog(parent) {
     addLabel("Qt " + QString::fromLatin1(qVersion()), "lblQtVersion");
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);
     buttons->button(QDialogButtonBox::Ok)->setObjectName("cmdOK");
-    buttons->button(QDialogButtonBox::Ok)->setText("OK");
+    buttons->button(QDialogButtonBox::Ok)->setText("&OK");
     buttons->button(QDialogButtonBox::Ok)->setIcon(QIcon());
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     column->addSpacing(8);

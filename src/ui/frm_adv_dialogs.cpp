@@ -16,7 +16,7 @@ frmAdvLogin::frmAdvLogin(clsAdvanced& advanced, QWidget* parent)
     txtLoginId_ = AddTextField("txtLoginID", "Login ID:");
     txtPassword_ = AddTextField("txtPassword", "Password:");
     txtPassword_->setEchoMode(QLineEdit::PasswordEchoOnEdit);  // hidden unless being typed
-    chkSupervisor_ = new QCheckBox("Is Supervisor", this);
+    chkSupervisor_ = new QCheckBox("Is Su&pervisor", this);
     chkSupervisor_->setObjectName("chkSupervisor");
     Form()->addRow(QString(), chkSupervisor_);
 }

@@ -7,6 +7,7 @@
 
 #include "advanced/advanced.h"
 #include "core/home.h"
+#include "ui/accessible_names.h"
 #include "ui/frm_adv_dialogs.h"
 #include "ui/path_text.h"
 #include "ui/qt_file_dialog.h"
@@ -17,14 +18,14 @@ namespace zav {
 frmAdvFavorite::frmAdvFavorite(clsAdvanced& advanced, std::filesystem::path home, QWidget* parent)
     : AdvEditDialog(advanced, "frmAdvFavorite", "Favorite", "Delete Favorite", parent),
       home_(std::move(home)),
-      cmdBrowse_(new QPushButton("Browse...", this)) {
+      cmdBrowse_(new QPushButton("&Browse...", this)) {
     txtUnitId_ = AddTextField("txtUnitID", "UnitID:");
     txtPathName_ = new QLineEdit(this);
     txtPathName_->setObjectName("txtPathName");
     txtPathName_->setMinimumWidth(txtPathName_->fontMetrics().averageCharWidth() * 48);
     cmdBrowse_->setObjectName("cmdBrowse");
     auto* label = new QLabel("PathName:", this);
-    label->setBuddy(txtPathName_);
+    SetBuddy(label, txtPathName_);
     auto* path = new QHBoxLayout;
     path->addWidget(txtPathName_, 1);
     path->addWidget(cmdBrowse_);

@@ -7,6 +7,7 @@
 
 #include "advanced/advanced.h"
 #include "core/text.h"
+#include "ui/accessible_names.h"
 #include "ui/frm_adv_dialogs.h"
 #include "ui/qt_text.h"
 
@@ -19,7 +20,7 @@ constexpr const char* kAnyRoute = "ANY";
 frmAdvMessage::frmAdvMessage(clsAdvanced& advanced, QWidget* parent)
     : AdvEditDialog(advanced, "frmAdvMessage", "Message", "Delete Message", parent),
       txtRoute_(new QLineEdit(this)),
-      chkAny_(new QCheckBox("Any", this)),
+      chkAny_(new QCheckBox("&Any", this)),
       lblMeterId_(new QLabel("Meter ID", this)),
       txtMeterId_(new QLineEdit(this)),
       txtMessage_(new QLineEdit(this)) {
@@ -29,14 +30,16 @@ frmAdvMessage::frmAdvMessage(clsAdvanced& advanced, QWidget* parent)
     txtMessage_->setObjectName("txtMessage");
     txtMessage_->setMinimumWidth(txtMessage_->fontMetrics().averageCharWidth() * 48);
     auto* routeLabel = new QLabel("Route Number", this);
-    routeLabel->setBuddy(txtRoute_);
-    lblMeterId_->setBuddy(txtMeterId_);
+    SetBuddy(routeLabel, txtRoute_);
+    SetBuddy(lblMeterId_, txtMeterId_);
+    auto* messageLabel = new QLabel("Message", this);
+    SetBuddy(messageLabel, txtMessage_);
     auto* route = new QHBoxLayout;
     route->addWidget(txtRoute_, 1);
     route->addWidget(chkAny_);
     Form()->addRow(routeLabel, route);
     Form()->addRow(lblMeterId_, txtMeterId_);
-    Form()->addRow("Message", txtMessage_);
+    Form()->addRow(messageLabel, txtMessage_);
     connect(txtRoute_, &QLineEdit::textEdited, this, &frmAdvMessage::OnRouteEdited);
     connect(chkAny_, &QCheckBox::toggled, this, &frmAdvMessage::OnAnyToggled);
 }
@@ -45,6 +48,7 @@ std::string frmAdvMessage::Display(AdvMode mode, const std::string& MessageType,
                                    const std::string& MeterID) {
     type_ = MessageType;
     lblMeterId_->setText(ToQt(MessageType));
+    SetBuddy(lblMeterId_, txtMeterId_);  // the field is named by the type it stands for
     std::string route = RouteNbr, meter = MeterID, message;
     if (mode == AdvMode::Edit) {
         const std::int16_t position = advanced_.FindMessage(MessageType, RouteNbr, MeterID);

@@ -19,6 +19,7 @@
 #include "core/errors.h"
 #include "core/frontend.h"
 #include "install/palm_users.h"
+#include "ui/accessible_names.h"
 #include "ui/path_text.h"
 #include "ui/column_list.h"
 #include "ui/frm_adv_dialogs.h"
@@ -57,19 +58,20 @@ frmAdvanced::frmAdvanced(clsAdvanced& advanced, std::filesystem::path home, QWid
     setObjectName("frmAdvanced");
     setWindowTitle("Advanced");
     tabs_->setObjectName("tabAdvanced");
+    tabs_->setAccessibleName("Advanced");
     struct TabDef {
         QWidget* page;
         const char* caption;
         const char* tooltip;
     };
     const TabDef defs[kTabCount] = {
-        {BuildLogins(), "Logins", "Setup handheld and desktop security"},
-        {BuildMessages(), "Messages", "Configure informational messages by meter"},
-        {BuildChangeouts(), "Changeouts", "Setup code tables for meter changeouts"},
-        {BuildSkips(), "Skip Codes", "Setup feedback messages for handhelds"},
-        {BuildIndex(), "Index", "Specify which words to skip during index preparation."},
-        {BuildFavorites(), "Favorites", "Specify ZAV file locations by handheld unit."},
-        {BuildPrefs(), "Prefs", "Operational Preferences"},
+        {BuildLogins(), "&Logins", "Setup handheld and desktop security"},
+        {BuildMessages(), "&Messages", "Configure informational messages by meter"},
+        {BuildChangeouts(), "&Changeouts", "Setup code tables for meter changeouts"},
+        {BuildSkips(), "S&kip Codes", "Setup feedback messages for handhelds"},
+        {BuildIndex(), "&Index", "Specify which words to skip during index preparation."},
+        {BuildFavorites(), "Fa&vorites", "Specify ZAV file locations by handheld unit."},
+        {BuildPrefs(), "&Prefs", "Operational Preferences"},
     };
     for (int i = 0; i < kTabCount; ++i) {
         tabs_->addTab(defs[i].page, defs[i].caption);
@@ -87,7 +89,7 @@ frmAdvanced::frmAdvanced(clsAdvanced& advanced, std::filesystem::path home, QWid
             page.add->setAutoDefault(false);  // Enter closes the window, whatever has the focus
             page.edit->setAutoDefault(false);
         }
-    cmdClose_ = new QPushButton("Close", this);  // after the tabs' controls, so last in the keyboard's order
+    cmdClose_ = new QPushButton("Cl&ose", this);  // after the tabs' controls, so last in the keyboard's order
     cmdClose_->setObjectName("cmdClose");
     cmdClose_->setDefault(true);
     connect(cmdClose_, &QPushButton::clicked, this, &QDialog::accept);
@@ -119,7 +121,7 @@ QLayout* frmAdvanced::ListWithButtons(Tab tab, QWidget* page, const QStringList&
     Page& p = pages_[tab];
     p.list = new ColumnList(headers, {kColumnStop}, name, page);
     p.list->setObjectName(QString("lst") + object);
-    p.add = new QPushButton("Add New", page);
+    p.add = new QPushButton("&Add New", page);
     p.add->setObjectName(QString("cmdAdd") + object);
     p.edit = new QPushButton(editCaption, page);
     p.edit->setObjectName(QString("cmdEdit") + object);
@@ -173,13 +175,13 @@ void frmAdvanced::WhenChanged(Store&& store) {
 
 QWidget* frmAdvanced::BuildLogins() {
     auto* page = new QWidget;
-    chkUseLogin_ = new QCheckBox("Use Login Security", page);
+    chkUseLogin_ = new QCheckBox("&Use Login Security", page);
     chkUseLogin_->setObjectName("chkUseLogin");
     connect(chkUseLogin_, &QCheckBox::toggled, this,
             [this](bool on) { WhenChanged([&] { advanced_.UseLoginSecurity(on); }); });
     auto* layout = new QVBoxLayout(page);
     layout->addWidget(chkUseLogin_);
-    layout->addLayout(ListWithButtons(kLogins, page, {"User ID"}, "User IDs", "Login", "Edit Login"));
+    layout->addLayout(ListWithButtons(kLogins, page, {"User ID"}, "User IDs", "Login", "&Edit Login"));
     return page;
 }
 
@@ -190,8 +192,8 @@ QWidget* frmAdvanced::BuildMessages() {
         Instructions("Define message to appear on the handheld when certain meters or accounts are being read.", page));
     layout->addLayout(
         TypeOptions(kMessages, page, "optMessageType",
-                    {{"Account Number", "Account"}, {"Meter Serial Nbr", "SerialNbr"}, {"Meter Tag Nbr", "TagNbr"}}));
-    layout->addLayout(ListWithButtons(kMessages, page, {"Route", "Meter ID"}, "Messages", "Message", "Edit Message"));
+                    {{"Account &Number", "Account"}, {"Meter &Serial Nbr", "SerialNbr"}, {"Meter &Tag Nbr", "TagNbr"}}));
+    layout->addLayout(ListWithButtons(kMessages, page, {"Route", "Meter ID"}, "Messages", "Message", "&Edit Message"));
     return page;
 }
 
@@ -201,9 +203,9 @@ QWidget* frmAdvanced::BuildChangeouts() {
     layout->addWidget(Instructions("Define codes to be used for meter changeouts.", page));
     layout->addLayout(TypeOptions(
         kChangeouts, page, "optChangeoutType",
-        {{"Change Reasons", "RC"}, {"Meter Types", "MT"}, {"Manufacturers", "MFG"}, {"Meter Sizes", "MS"}}));
+        {{"Change &Reasons", "RC"}, {"Meter T&ypes", "MT"}, {"Manu&facturers", "MFG"}, {"Meter Si&zes", "MS"}}));
     layout->addLayout(
-        ListWithButtons(kChangeouts, page, {"Code", "Description"}, "Changeout codes", "Changeout", "Edit Code"));
+        ListWithButtons(kChangeouts, page, {"Code", "Description"}, "Changeout codes", "Changeout", "&Edit Code"));
     return page;
 }
 
@@ -211,7 +213,7 @@ QWidget* frmAdvanced::BuildSkips() {
     auto* page = new QWidget;
     auto* layout = new QVBoxLayout(page);
     layout->addWidget(Instructions("Define reasons for not reading a meter.", page));
-    layout->addLayout(ListWithButtons(kSkips, page, {"Code", "Description"}, "Skip codes", "Skip", "Edit Code"));
+    layout->addLayout(ListWithButtons(kSkips, page, {"Code", "Description"}, "Skip codes", "Skip", "&Edit Code"));
     return page;
 }
 
@@ -222,8 +224,8 @@ QWidget* frmAdvanced::BuildIndex() {
     connect(cboIndexControl_, &QComboBox::currentIndexChanged, this, [this](int index) {
         if (index >= 0) WhenChanged([&] { advanced_.IndexControl(static_cast<std::int16_t>(index)); });
     });
-    auto* label = new QLabel("Index Control", page);
-    label->setBuddy(cboIndexControl_);
+    auto* label = new QLabel("Index Con&trol", page);
+    SetBuddy(label, cboIndexControl_);
     auto* control = new QHBoxLayout;
     control->addWidget(label);
     control->addWidget(cboIndexControl_);
@@ -233,8 +235,8 @@ QWidget* frmAdvanced::BuildIndex() {
     frame->setObjectName("fraTokens");
     auto* inner = new QVBoxLayout(frame);
     inner->addLayout(
-        TypeOptions(kIndex, frame, "optTokenType", {{"Address Index", "Address"}, {"Owner Index", "Owner"}}));
-    inner->addLayout(ListWithButtons(kIndex, frame, {"Token"}, "Tokens", "Token", "Edit Token"));
+        TypeOptions(kIndex, frame, "optTokenType", {{"A&ddress Index", "Address"}, {"O&wner Index", "Owner"}}));
+    inner->addLayout(ListWithButtons(kIndex, frame, {"Token"}, "Tokens", "Token", "&Edit Token"));
 
     auto* layout = new QVBoxLayout(page);
     layout->addLayout(control);
@@ -244,14 +246,14 @@ QWidget* frmAdvanced::BuildIndex() {
 
 QWidget* frmAdvanced::BuildFavorites() {
     auto* page = new QWidget;
-    useFavoriteCaption_ = "Use Favorites to select readings file by handheld unit.";
+    useFavoriteCaption_ = "&Use Favorites to select readings file by handheld unit.";
     chkUseFavorite_ = new QCheckBox(useFavoriteCaption_, page);
     chkUseFavorite_->setObjectName("chkUseFavorite");
     connect(chkUseFavorite_, &QCheckBox::toggled, this,
             [this](bool on) { WhenChanged([&] { advanced_.UseFavorite(on); }); });
     auto* layout = new QVBoxLayout(page);
     layout->addWidget(chkUseFavorite_);
-    layout->addLayout(ListWithButtons(kFavorites, page, {"Unit", "Path"}, "Favorites", "Favorite", "Edit"));
+    layout->addLayout(ListWithButtons(kFavorites, page, {"Unit", "Path"}, "Favorites", "Favorite", "&Edit"));
     return page;
 }
 
@@ -266,7 +268,9 @@ QWidget* frmAdvanced::BuildPrefs() {
                                                         {"cboAlertTamper", "Tamper"}};
     for (int i = 0; i < 3; ++i) {
         alerts_[i] = ChoiceBox(frame, rows[i].first, {"No Alert", "Beep", "Popup Message!"});
-        form->addRow(rows[i].second, alerts_[i]);
+        auto* label = new QLabel(rows[i].second, frame);
+        SetBuddy(label, alerts_[i]);  // named by its caption, not by the alert it shows
+        form->addRow(label, alerts_[i]);
         connect(alerts_[i], &QComboBox::currentIndexChanged, this, [this, i](int index) {
             if (index < 0) return;
             WhenChanged([&] {

@@ -38,8 +38,8 @@ frmFavorites::frmFavorites(const clsAdvanced& advanced, std::filesystem::path ho
     : QDialog(parent),
       home_(std::move(home)),
       lstFavorites_(new ColumnList({"Unit", "Status", "Path"}, {40, 80}, "Favorites", this)),
-      cmdUse_(new QPushButton("Use", this)),
-      cmdClose_(new QPushButton("Close", this)) {
+      cmdUse_(new QPushButton("&Use", this)),
+      cmdClose_(new QPushButton("&Close", this)) {
     setObjectName("frmFavorites");
     setWindowTitle("Favorites");
     lstFavorites_->setObjectName("lstFavorites");

@@ -10,6 +10,7 @@
 #include "advanced/advanced.h"
 #include "core/frontend.h"
 #include "core/text.h"
+#include "ui/accessible_names.h"
 #include "ui/qt_text.h"
 
 namespace zav {
@@ -35,13 +36,13 @@ frmLogin::frmLogin(const clsAdvanced& advanced, QWidget* parent)
     auto* form = new QFormLayout;
     auto* userLabel = new QLabel("&User ID:", this);
     auto* passwordLabel = new QLabel("&Password:", this);
-    userLabel->setBuddy(txtUserId_);
-    passwordLabel->setBuddy(txtPassword_);
+    SetBuddy(userLabel, txtUserId_);
+    SetBuddy(passwordLabel, txtPassword_);
     form->addRow(userLabel, txtUserId_);
     form->addRow(passwordLabel, txtPassword_);
     auto* buttons = new QDialogButtonBox(this);
-    QPushButton* ok = buttons->addButton("OK", QDialogButtonBox::AcceptRole);
-    QPushButton* cancel = buttons->addButton("Cancel", QDialogButtonBox::RejectRole);
+    QPushButton* ok = buttons->addButton("&OK", QDialogButtonBox::AcceptRole);
+    QPushButton* cancel = buttons->addButton("&Cancel", QDialogButtonBox::RejectRole);
     ok->setObjectName("cmdOK");
     cancel->setObjectName("cmdCancel");
     ok->setDefault(true);

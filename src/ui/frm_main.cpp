@@ -3,17 +3,16 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QDesktopServices>
 #include <QFile>
 #include <QFileDialog>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QStyle>
-#include <QUrl>
 
 #include "advanced/advanced.h"
 #include "core/errors.h"
+#include "core/file_io.h"
 #include "core/frontend.h"
 #include "core/home.h"
 #include "core/identity.h"
@@ -29,6 +28,7 @@
 #include "ui/progress_panel.h"
 #include "ui/qt_text.h"
 #include "ui/run_log.h"
+#include "ui/text_view.h"
 #include "ui/viewer_command.h"
 #include "ui/window_position.h"
 
@@ -39,8 +39,6 @@ namespace {
 constexpr const char* kWindowName = "frmMain";
 constexpr int kMargin = 8;
 constexpr int kButtonGap = 4;
-
-bool OpenWithDesktop(const QString& path) { return QDesktopServices::openUrl(QUrl::fromLocalFile(path)); }
 
 std::string AskForDistFile(QWidget* parent, const DistFileDialog& dialog, bool save) {
     QFileDialog chooser(parent, ToQt(dialog.title), QFile::decodeName(dialog.initialFolder.c_str()),
@@ -69,7 +67,13 @@ frmMain::frmMain(clsExchange& exchange, RegistryStore& store, std::filesystem::p
     txtLog_ = new RunLog(central_);
     panel_ = new ProgressPanel(central_);
     panel_->setObjectName("picProgress");
-    OpenInEditor = OpenWithDesktop;
+    OpenInEditor = OpenWithTextApplication;
+    ShowTextWindow = [this](const QString& path) {
+        auto* window = new frmTextView(this);  // not modal: it may stay open beside the main window
+        window->setAttribute(Qt::WA_DeleteOnClose);
+        window->Load(path);
+        window->show();
+    };
     ChooseDistFile = [this](const DistFileDialog& dialog, bool save) { return AskForDistFile(this, dialog, save); };
     BuildCommands();
     connect(btnInstall_, &QPushButton::clicked, this, [this, programFile = HandheldProgramFile(executableName)] {
@@ -96,33 +100,41 @@ void frmMain::BuildCommands() {
         if (*def.tooltip) button->setToolTip(def.tooltip);
         return button;
     };
-    buttons_[0] = make({"cmdRoute", "Route File", "Create RouteZAV to send to handheld"});
-    buttons_[1] = make({"cmdReRead", "Re-Read File", ""});
-    buttons_[2] = make({"cmdReading", "Reading File", "Receive Reading ZAV from handheld"});
+    buttons_[0] = make({"cmdRoute", "&Route File", "Create RouteZAV to send to handheld"});
+    buttons_[1] = make({"cmdReRead", "R&e-Read File", ""});
+    buttons_[2] = make({"cmdReading", "Rea&ding File", "Receive Reading ZAV from handheld"});
     cmdRouteEdit_ = make({"cmdRouteEdit", "", "Edit File used to Create RouteZAV to send to handheld"});
     cmdReReadEdit_ = make({"cmdReReadEdit", "", "Edit File used to Create Re-Read ZAV to send to handheld"});
-    btnLog_ = make({"btnLog", "Open Log", "Opens log using notepad for printing"});
-    btnClear_ = make({"btnClear", "Clear Log", "Clears previous results from log window"});
-    QPushButton* cmdSetup = make({"cmdSetup", "Setup", "Change conversion properties"});
-    QPushButton* btnAdvanced = make({"btnAdvanced", "Advanced", ""});
-    btnInstall_ = make({"btnInstall", "Install to Unit(s)", ""});
+    btnLog_ = make({"btnLog", "&Open Log", "Opens log using notepad for printing"});
+    btnClear_ = make({"btnClear", "C&lear Log", "Clears previous results from log window"});
+    QPushButton* cmdSetup = make({"cmdSetup", "Setu&p", "Change conversion properties"});
+    QPushButton* btnAdvanced = make({"btnAdvanced", "&Advanced", ""});
+    btnInstall_ = make({"btnInstall", "&Install to Unit(s)", ""});
 
     const QIcon editIcon = style()->standardIcon(QStyle::SP_FileDialogContentsView);
     cmdRouteEdit_->setIcon(editIcon);
     cmdReReadEdit_->setIcon(editIcon);
-    NameByToolTip(cmdRouteEdit_);  // picture buttons: named by their tooltips
+    NameByToolTip(cmdRouteEdit_);  // picture buttons: named by their tooltips, reached by Alt+T and Alt+U
     NameByToolTip(cmdReReadEdit_);
+    cmdRouteEdit_->setShortcut(QKeySequence(Qt::ALT | Qt::Key_T));
+    cmdReReadEdit_->setShortcut(QKeySequence(Qt::ALT | Qt::Key_U));
 
     for (int i = 0; i < 3; ++i) {
         connect(buttons_[i], &QPushButton::clicked, this, [this, i] { RunConversion(static_cast<Conversion>(i)); });
         buttons_[i]->setEnabled(false);  // until a driver is set
     }
-    connect(cmdRouteEdit_, &QPushButton::clicked, this, [this] { EditSource(exchange_.RouteSource); });
-    connect(cmdReReadEdit_, &QPushButton::clicked, this, [this] { EditSource(exchange_.ReReadSource); });
+    connect(cmdRouteEdit_, &QPushButton::clicked, this, [this] { EditSource("Route Source", exchange_.RouteSource); });
+    connect(cmdReReadEdit_, &QPushButton::clicked, this,
+            [this] { EditSource("ReRead Source", exchange_.ReReadSource); });
     connect(btnLog_, &QPushButton::clicked, this, &frmMain::OpenLog);
     connect(btnClear_, &QPushButton::clicked, this, &frmMain::ClearLog);
     connect(cmdSetup, &QPushButton::clicked, this, &frmMain::ShowOptions);
     connect(btnAdvanced, &QPushButton::clicked, this, [this] { Guarded([this] { OpenAdvanced(); }); });
+
+    // The keyboard walks the commands from the top, each picture button after its command, then the log.
+    QWidget* order[] = {buttons_[0], cmdRouteEdit_, buttons_[1], cmdReReadEdit_, buttons_[2], btnLog_,
+                        btnClear_,   cmdSetup,      btnAdvanced, btnInstall_,    txtLog_};
+    for (std::size_t i = 0; i + 1 < std::size(order); ++i) setTabOrder(order[i], order[i + 1]);
 }
 
 void frmMain::BuildMenus() {
@@ -134,29 +146,29 @@ void frmMain::BuildMenus() {
     };
     auto none = [] {};
     QMenu* file = menuBar()->addMenu("&File");
-    add(file, "mnuViewer", "Viewer...", [this] { RunViewer(this, home_); });
+    add(file, "mnuViewer", "&Viewer...", [this] { RunViewer(this, home_); });
     file->addSeparator();
     add(file, "mnuExit", "E&xit", [this] { close(); });
 
     QMenu* convert = menuBar()->addMenu("&Convert");
     const char* names[] = {"mnuRoute", "mnuReRead", "mnuReading"};
-    const char* captions[] = {"Make Route Download File", "Make ReRead Download File", "Process Readings File"};
+    const char* captions[] = {"Make &Route Download File", "Make R&eRead Download File", "&Process Readings File"};
     for (int i = 0; i < 3; ++i) {
         actions_[i] = add(convert, names[i], captions[i], [this, i] { RunConversion(static_cast<Conversion>(i)); });
         actions_[i]->setEnabled(false);
     }
 
     QMenu* setup = menuBar()->addMenu("&Setup");
-    add(setup, "mnuSetup", "Configure Interchange", [this] { ShowOptions(); });
+    add(setup, "mnuSetup", "&Configure Interchange", [this] { ShowOptions(); });
     setup->addSeparator();
-    add(setup, "mnuLoadDist", "Load Distribution", [this] { Guarded([this] { LoadDistribution(); }); });
-    add(setup, "mnuCreateDist", "Create Distribution", [this] { Guarded([this] { CreateDistribution(); }); });
+    add(setup, "mnuLoadDist", "&Load Distribution", [this] { Guarded([this] { LoadDistribution(); }); });
+    add(setup, "mnuCreateDist", "C&reate Distribution", [this] { Guarded([this] { CreateDistribution(); }); });
 
     QMenu* help = menuBar()->addMenu("&Help");
-    add(help, "mnuAbout", "About", [this] { frmAbout(this).exec(); });
+    add(help, "mnuAbout", "&About", [this] { frmAbout(this).exec(); });
     // "Usage" and "Maps" have no action: shown, but disabled so they do not look broken.
-    add(help, "mnuUsage", "Usage", none)->setEnabled(false);
-    add(help, "mnuMaps", "Maps", none)->setEnabled(false);
+    add(help, "mnuUsage", "&Usage", none)->setEnabled(false);
+    add(help, "mnuMaps", "&Maps", none)->setEnabled(false);
 }
 
 void frmMain::LayOutCommands() {
@@ -218,6 +230,11 @@ void frmMain::AddLog(const std::string& line) { txtLog_->AddLog(line); }
 
 void frmMain::SetProgressButton(long max, long current) {
     if (!running_) return;
+    // Converters report at every meter; the display follows at most kProgressPerSecond times a second,
+    // repaints only when the bar's drawn width changed, and the window's events run at the same pace,
+    // so a run stays responsive without spending its time on the screen.
+    if (progressClock_.isValid() && progressClock_.elapsed() < 1000 / kProgressPerSecond) return;
+    progressClock_.start();
     panel_->SetProgress(max, current);
     QCoreApplication::processEvents();
 }
@@ -237,8 +254,9 @@ void frmMain::ProgressButton(QPushButton* button, bool on) {
             a->setEnabled(false);
         }
         running_ = button;
+        progressClock_.invalidate();
         panel_->setGeometry(button->geometry());
-        panel_->Start(button->text().remove('&'));
+        panel_->Start(PlainCaption(button->text()));
         button->hide();
         panel_->show();
         QCoreApplication::processEvents();
@@ -273,7 +291,12 @@ void frmMain::RunConversion(Conversion which) {
     ProgressButton(button, true);
     bool done = false;
     Guarded([&] { done = command.driver(); });
-    if (done && command.afterSuccess) Guarded(command.afterSuccess);
+    if (done && command.afterSuccess) {
+        // What follows a conversion (the reports' windows) waits for the user: the normal pointer there.
+        QApplication::restoreOverrideCursor();
+        Guarded(command.afterSuccess);
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    }
     if (!done) CurrentFrontend().ShowMessage("Check Log\r\nConversion Not Complete", "Error");
     ProgressButton(button, false);
     SetLogCommandsEnabled(true);
@@ -285,7 +308,7 @@ void frmMain::SetLogCommandsEnabled(bool on) {
 }
 
 void frmMain::ClearLog() {
-    txtLog_->clear();
+    txtLog_->Clear();
     SetLogCommandsEnabled(false);
 }
 
@@ -293,23 +316,37 @@ void frmMain::OpenLog() {
     if (!logFolder_) logFolder_ = std::make_unique<QTemporaryDir>();
     const QString path = logFolder_->filePath(QString("Run Log %1.txt").arg(++logFilesWritten_));
     QFile file(path);
+    const QByteArray text = txtLog_->Text().toUtf8();
     if (!logFolder_->isValid() || !file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text) ||
-        file.write(txtLog_->Text().toUtf8()) < 0) {
-        CurrentFrontend().ShowMessage("Unable to write the log to " + QFile::encodeName(path).toStdString(), "Error");
+        file.write(text) != text.size() || !file.flush()) {
+        // The file and the reason, as every "could not write" says them.
+        const QString reason = logFolder_->isValid() ? file.errorString() : logFolder_->errorString();
+        CurrentFrontend().ShowMessage("Unable to write the log to " + QFile::encodeName(path).toStdString() + ": " +
+                                          reason.toStdString(),
+                                      "Error");
         return;
     }
     file.close();
-    if (!OpenInEditor(path))
-        CurrentFrontend().ShowMessage("Unable to start a text editor for " + QFile::encodeName(path).toStdString(),
-                                      "Error");
+    ShowTextFile(path);
 }
 
-void frmMain::EditSource(const std::string& setting) {
-    if (Trim(setting).empty()) return;
-    const QString path = QFile::decodeName(ResolveAgainst(home_, setting).string().c_str());
-    if (!OpenInEditor(path))
-        CurrentFrontend().ShowMessage("Unable to start a text editor for " + QFile::encodeName(path).toStdString(),
-                                      "Error");
+void frmMain::ShowTextFile(const QString& path) {
+    if (!OpenInEditor(path)) ShowTextWindow(path);
+}
+
+void frmMain::EditSource(const std::string& what, const std::string& setting) {
+    if (Trim(setting).empty()) {
+        CurrentFrontend().ShowMessage(what + " not specified", kAppTitle);
+        return;
+    }
+    const std::filesystem::path source = ResolveAgainst(home_, setting);
+    if (const std::string reason = UnreadableReason(source); !reason.empty()) {
+        CurrentFrontend().ShowMessage(
+            what + (FileExists(source) ? " cannot be read: " : " does not exist: ") + source.string() + ": " + reason,
+            kAppTitle);
+        return;
+    }
+    ShowTextFile(QFile::decodeName(source.string().c_str()));
 }
 
 void frmMain::OpenAdvanced() {

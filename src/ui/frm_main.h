@@ -1,11 +1,12 @@
 // frmMain: the main window. A column of command buttons at the left, the run log beside it, and the
 // menus File, Convert, Setup and Help. A conversion command turns its button into a progress panel and
-// runs its driver on this thread; pending events run at each progress update, so while a command runs
-// every other command and menu is disabled (no second command can start inside the first) and the
-// window cannot be closed. A command whose driver or window is not part of the program yet stays
-// disabled.
+// runs its driver on this thread; pending events run as the progress display follows the work (at most
+// kProgressPerSecond times a second), so while a command runs every other command and menu is disabled
+// (no second command can start inside the first) and the window cannot be closed. A command whose
+// driver or window is not part of the program yet stays disabled.
 #pragma once
 
+#include <QElapsedTimer>
 #include <QMainWindow>
 #include <QPointer>
 #include <QTemporaryDir>
@@ -30,6 +31,9 @@ class RegistryStore;
 class RunLog;
 
 enum class Conversion { Route = 0, ReRead = 1, Reading = 2 };
+
+// How often a running command's progress display follows the work, at most.
+inline constexpr int kProgressPerSecond = 30;
 
 // What a conversion command runs. `driver` returns false when the conversion did not complete (the run
 // log says why). For the reading command, `chooseSource` runs first (false: stop without a word) and
@@ -70,14 +74,19 @@ class frmMain : public QMainWindow {
     void CreateDistribution();
     // "Setup" / "Configure Interchange": the options window, modally.
     void ShowOptions();
-    // Opens a source file named by the settings (relative to the home folder) in the text editor.
-    void EditSource(const std::string& setting);
+    // Shows a source file named by the settings (relative to the home folder) as text; `what` names it
+    // ("Route Source") when it is missing.
+    void EditSource(const std::string& what, const std::string& setting);
+    // Shows a text file in the desktop's application for plain text, else in a window of our own.
+    void ShowTextFile(const QString& path);
     // Shows the advanced options window, then replaces the shared advanced options with a freshly loaded
     // store, so what the window saved is what the next conversion uses.
     void OpenAdvanced();
 
-    // How a file is opened in the desktop's text editor; true when an editor was started.
+    // How a file is opened in the desktop's application for plain text; true when one was started.
     std::function<bool(const QString& path)> OpenInEditor;
+    // The program's own read-only text window, where the desktop has no application for plain text.
+    std::function<void(const QString& path)> ShowTextWindow;
     // The open (`save` false) or save dialog for a distribution file; "" when cancelled.
     std::function<std::string(const DistFileDialog& dialog, bool save)> ChooseDistFile;
 
@@ -117,6 +126,7 @@ class frmMain : public QMainWindow {
     QPushButton* btnLog_ = nullptr;
     QPushButton* btnClear_ = nullptr;
     QPushButton* running_ = nullptr;  // the command button in progress mode
+    QElapsedTimer progressClock_;     // since the progress display last followed the work
     std::vector<std::pair<QPointer<QWidget>, bool>> lockedWidgets_;
     std::vector<std::pair<QPointer<QAction>, bool>> lockedActions_;
     std::unique_ptr<QTemporaryDir> logFolder_;  // the log files handed to the editor, removed at exit

@@ -20,6 +20,7 @@
 #include "ui/input_box.h"
 #include "ui/number_box.h"
 #include "ui/qt_text.h"
+#include "ui/unsaved_changes.h"
 
 namespace zav {
 
@@ -139,7 +140,7 @@ void frmMapEdit::BuildControls() {
 
     fraMVRS_ = new QGroupBox("MVRS Options", this);
     fraMVRS_->setObjectName("fraMVRS");
-    chkRadio_ = new QCheckBox("Enable Special Radio Processing", fraMVRS_);
+    chkRadio_ = new QCheckBox("Enable Special &Radio Processing", fraMVRS_);
     chkRadio_->setObjectName("chkRadio");
     auto* note = new QLabel(kMVRSNote, fraMVRS_);
     note->setObjectName("lblMVRSNote");
@@ -157,12 +158,12 @@ void frmMapEdit::BuildControls() {
     lblStatus_->setWordWrap(true);
     lblStatus_->setStyleSheet("color: #a40000;");
 
-    cmdSaveAs_ = new QPushButton("Save As", this);
+    cmdSaveAs_ = new QPushButton("Save &As", this);
     cmdSaveAs_->setObjectName("cmdSaveAs");
-    cmdSave_ = new QPushButton("Save", this);
+    cmdSave_ = new QPushButton("&Save", this);
     cmdSave_->setObjectName("cmdSave");
     cmdSave_->setDefault(true);
-    cmdDelete_ = new QPushButton("Delete", this);
+    cmdDelete_ = new QPushButton("&Delete", this);
     cmdDelete_->setObjectName("cmdDelete");
 
     auto* left = new QVBoxLayout;
@@ -280,12 +281,29 @@ void frmMapEdit::Open(std::int32_t mapUse, const std::string& mapName, const std
         map_.LoadMap(mapName + fileExtension, mapUse);  // a map that fails to load opens with nothing mapped
     }
     FillMapControls();
+    map_.Dirty(false);  // what the window shows is what the file holds (or, for a new map, nothing yet)
 }
 
 std::string frmMapEdit::Display(std::int32_t mapUse, const std::string& mapName, const std::string& fileExtension) {
     Open(mapUse, mapName, fileExtension);
-    exec();  // Esc and the close box leave the map file as it was
+    exec();
     return result_;
+}
+
+void frmMapEdit::reject() {
+    if (map_.Dirty()) {
+        const std::string name = NameWithoutExtension();
+        switch (AskSaveChanges(this, windowTitle(), ToQt(name.empty() ? "the new map" : "the map " + name))) {
+            case UnsavedAnswer::Save:
+                Save();  // closes the window once written; a save that failed or was not named keeps it open
+                return;
+            case UnsavedAnswer::Cancel:
+                return;
+            case UnsavedAnswer::Discard:
+                break;
+        }
+    }
+    QDialog::reject();
 }
 
 void frmMapEdit::FillMapControls() {

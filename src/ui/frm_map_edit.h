@@ -1,7 +1,8 @@
 // frmMapEdit: the map editor. It makes, changes, saves under a new name and deletes one conversion map
 // of a use. The lists offer only what applies to the map's use and type, and every change goes into the
 // map object at once; "Save" and "Save As" write the map file, "Delete" removes it. The editor does not
-// validate: a conversion validates the map it loads.
+// validate: a conversion validates the map it loads. Closing the window with changes not saved asks
+// whether to save them.
 //
 // Shown: "Type:", "Delimiter" and "Quote:" (delimited maps), "Filter:" (reading maps), "Terminator:" and
 // "Record Length" (re-read, reading and orphan maps), the field list "ZAV Data Fields" and the selected
@@ -91,6 +92,11 @@ class frmMapEdit : public QDialog {
 
     // Whether a control's row is shown in its form (a row may be hidden while the window is not shown).
     bool RowShown(QWidget* control) const;
+
+  public slots:
+    // Escape and the close box: with changes not saved, asks "Save changes to the map ...?" (Save,
+    // Discard, Cancel) first.
+    void reject() override;
 
   private:
     void BuildControls();

@@ -26,6 +26,7 @@
 #include "ui/accessible_names.h"
 #include "ui/frm_map_edit.h"
 #include "ui/qt_text.h"
+#include "ui/unsaved_changes.h"
 #include "ui/window_position.h"
 
 namespace zav {
@@ -130,11 +131,11 @@ frmOptions::frmOptions(clsExchange& exchange, QWidget* parent)
         const char* caption;
         const char* tooltip;
     } tabs[] = {
-        {BuildConversionPage(kMapRoute, "Route Source:"), "Route Conversion", "Specify Source for Creating ZAV file"},
-        {BuildConversionPage(kMapReRead, "Re-Read Source:"), "Re-Read Conversion",
+        {BuildConversionPage(kMapRoute, "Route Source:"), "&Route Conversion", "Specify Source for Creating ZAV file"},
+        {BuildConversionPage(kMapReRead, "Re-Read Source:"), "R&e-Read Conversion",
          "Input Transponder IDs for Re-Reads"},
-        {BuildReadingPage(), "Reading Conversion", "Specify Conversions for Meter Readings"},
-        {BuildInstallPage(), "PRC/PDB Installation", "Handling of PRC/PDB files"},
+        {BuildReadingPage(), "Rea&ding Conversion", "Specify Conversions for Meter Readings"},
+        {BuildInstallPage(), "PRC/PDB &Installation", "Handling of PRC/PDB files"},
     };
     for (const auto& tab : tabs) {
         const int index = tbsOptions_->addTab(tab.page, tab.caption);
@@ -172,6 +173,7 @@ frmOptions::frmOptions(clsExchange& exchange, QWidget* parent)
     fraOrphans_->setVisible(chkOrphanConvert_->isChecked());
     UpdateMinimumSize();
     loading_ = false;
+    applied_ = ControlValues(this);
 }
 
 const frmOptions::UseControls& frmOptions::Controls(int use) const { return uses_[UseIndex(use)]; }
@@ -180,11 +182,11 @@ frmOptions::UseControls& frmOptions::Controls(int use) { return uses_[UseIndex(u
 int frmOptions::SelectedTab() const { return tbsOptions_->currentIndex() + 1; }
 
 void frmOptions::AddFileRow(QGridLayout* grid, int row, const char* caption, QLineEdit*& box, QPushButton*& browse,
-                            const char* name) {
+                            const char* name, const char* browseCaption) {
     auto* label = new QLabel(caption);
     box = new QLineEdit;
     box->setObjectName(QString("txt") + name);
-    browse = new QPushButton("&Browse ...");
+    browse = new QPushButton(browseCaption);
     browse->setObjectName(QString("cmdBrowse") + name);
     SetBuddy(label, box);
     grid->addWidget(label, row, 0);
@@ -192,7 +194,8 @@ void frmOptions::AddFileRow(QGridLayout* grid, int row, const char* caption, QLi
     grid->addWidget(browse, row, 3);
 }
 
-void frmOptions::AddMapRow(QGridLayout* grid, int row, UseControls& c) {
+void frmOptions::AddMapRow(QGridLayout* grid, int row, UseControls& c, const char* editCaption,
+                           const char* newCaption) {
     const QString n = QString::number(c.use);
     auto* label = new QLabel("Mapping:");
     c.map = new QComboBox;
@@ -200,9 +203,9 @@ void frmOptions::AddMapRow(QGridLayout* grid, int row, UseControls& c) {
     c.map->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     c.map->setMinimumContentsLength(16);
     SetBuddy(label, c.map);
-    c.editMap = new QPushButton("Edit Map");
+    c.editMap = new QPushButton(editCaption);
     c.editMap->setObjectName("cmdEditMap" + n);
-    c.newMap = new QPushButton("New Map");
+    c.newMap = new QPushButton(newCaption);
     c.newMap->setObjectName("cmdNewMap" + n);
     grid->addWidget(label, row, 0);
     grid->addWidget(c.map, row, 1);
@@ -226,8 +229,9 @@ QWidget* frmOptions::BuildConversionPage(int use, const char* sourceCaption) {
     const QString n = QString::number(use);
     auto* page = new QWidget;
     auto* grid = new QGridLayout(page);
-    AddFileRow(grid, 0, sourceCaption, c.source, c.browseSource, qPrintable("Source" + n));
-    AddFileRow(grid, 1, "Destination ZAV:", c.destination, c.browseDestination, qPrintable("Destination" + n));
+    AddFileRow(grid, 0, sourceCaption, c.source, c.browseSource, qPrintable("Source" + n), "&Browse ...");
+    AddFileRow(grid, 1, "Destination ZAV:", c.destination, c.browseDestination, qPrintable("Destination" + n),
+               "Bro&wse ...");
     auto* formatLabel = new QLabel("ZAV Format:");
     c.format = new QComboBox;
     c.format->setObjectName("cboFormat" + n);
@@ -251,15 +255,16 @@ QWidget* frmOptions::BuildReadingPage() {
     auto* fraReadings = new QGroupBox("Readings");
     fraReadings->setObjectName("fraReadings");
     auto* readings = new QGridLayout(fraReadings);
-    AddFileRow(readings, 0, "Source ZAV:", reading.source, reading.browseSource, "Source3");
-    AddFileRow(readings, 1, "Destination File:", reading.destination, reading.browseDestination, "Destination3");
+    AddFileRow(readings, 0, "Source ZAV:", reading.source, reading.browseSource, "Source3", "&Browse ...");
+    AddFileRow(readings, 1, "Destination File:", reading.destination, reading.browseDestination, "Destination3",
+               "Bro&wse ...");
     AddMapRow(readings, 2, reading);
     readings->setColumnStretch(1, 1);
     layout->addWidget(fraReadings);
 
-    chkAutoReRead_ = new QCheckBox("Generate Re-Read file for Exceptions");
+    chkAutoReRead_ = new QCheckBox("&Generate Re-Read file for Exceptions");
     chkAutoReRead_->setObjectName("chkAutoReRead");
-    chkOrphanConvert_ = new QCheckBox("Write Orphans to File");
+    chkOrphanConvert_ = new QCheckBox("Write Orp&hans to File");
     chkOrphanConvert_->setObjectName("chkOrphanConvert");
     layout->addWidget(chkAutoReRead_);
     layout->addWidget(chkOrphanConvert_);
@@ -267,14 +272,15 @@ QWidget* frmOptions::BuildReadingPage() {
     fraOrphans_ = new QGroupBox("Orphans");
     fraOrphans_->setObjectName("fraOrphans");
     auto* orphans = new QGridLayout(fraOrphans_);
-    optReplace_ = new QRadioButton("Replace file each time readings are processed (may lose data)");
+    optReplace_ = new QRadioButton("Replace &file each time readings are processed (may lose data)");
     optReplace_->setObjectName("optOrphanReplace");
-    optAppend_ = new QRadioButton("Create or append to file (continues to grow until deleted)");
+    optAppend_ = new QRadioButton("Create or append to file (continues to grow &until deleted)");
     optAppend_->setObjectName("optOrphanAppend");
     orphans->addWidget(optReplace_, 0, 0, 1, 4);
     orphans->addWidget(optAppend_, 1, 0, 1, 4);
-    AddFileRow(orphans, 2, "Destination File:", orphan.destination, orphan.browseDestination, "Destination99");
-    AddMapRow(orphans, 3, orphan);
+    AddFileRow(orphans, 2, "Destination File:", orphan.destination, orphan.browseDestination, "Destination99",
+               "Brow&se ...");
+    AddMapRow(orphans, 3, orphan, "Edit &Map", "New Ma&p");
     orphans->setColumnStretch(1, 1);
     layout->addWidget(fraOrphans_);
     layout->addStretch(1);
@@ -290,20 +296,20 @@ QWidget* frmOptions::BuildReadingPage() {
 QWidget* frmOptions::BuildInstallPage() {
     auto* page = new QWidget;
     auto* layout = new QVBoxLayout(page);
-    optInstall_ = new QRadioButton("Install the PRC/PDB ready for hotsync.");
+    optInstall_ = new QRadioButton("Install the PRC/PDB ready for &hotsync.");
     optInstall_->setObjectName("optInstall");
     optInstall_->setToolTip("Copy the created route file to the install directory for a handheld unit.");
     lstUnits_ = new QListWidget;
     lstUnits_->setObjectName("lstUnits");
     lstUnits_->setSelectionMode(QAbstractItemView::SingleSelection);
     lstUnits_->setAccessibleName(PlainCaption(optInstall_->text()));
-    chkPrompt_ = new QCheckBox("Prompt during Route ZAV Creation");
+    chkPrompt_ = new QCheckBox("&Prompt during Route ZAV Creation");
     chkPrompt_->setObjectName("chkPrompt");
     chkPrompt_->setToolTip("If checked, the choice of the Destination Handheld is made during Route ZAV creation.");
-    chkLeave_ = new QCheckBox("Keep copy in destination folder.");
+    chkLeave_ = new QCheckBox("&Keep copy in destination folder.");
     chkLeave_->setObjectName("chkLeave");
     chkLeave_->setToolTip("Check to leave copy of Route ZAV file in destination.");
-    optJustWrite_ = new QRadioButton("Just write the PRC/PDB file.");
+    optJustWrite_ = new QRadioButton("&Just write the PRC/PDB file.");
     optJustWrite_->setObjectName("optJustWrite");
     optJustWrite_->setToolTip(
         "The file is left in the destination directory.  You must manually install it onto a handheld.");
@@ -337,18 +343,18 @@ QWidget* frmOptions::BuildInstallPage() {
 }
 
 void frmOptions::BuildButtons() {
-    cmdOK_ = new QPushButton("OK", this);
+    cmdOK_ = new QPushButton("&OK", this);
     cmdOK_->setObjectName("cmdOK");
     cmdOK_->setDefault(true);
-    cmdCancel_ = new QPushButton("Cancel", this);
+    cmdCancel_ = new QPushButton("&Cancel", this);
     cmdCancel_->setObjectName("cmdCancel");
-    cmdApply_ = new QPushButton("Apply", this);
+    cmdApply_ = new QPushButton("&Apply", this);
     cmdApply_->setObjectName("cmdApply");
     connect(cmdOK_, &QPushButton::clicked, this, [this] {
         Apply();
         accept();
     });
-    connect(cmdCancel_, &QPushButton::clicked, this, &QDialog::reject);
+    connect(cmdCancel_, &QPushButton::clicked, this, [this] { QDialog::reject(); });  // an explicit discard
     connect(cmdApply_, &QPushButton::clicked, this, &frmOptions::Apply);
 }
 
@@ -430,6 +436,24 @@ void frmOptions::Apply() {
     exchange_.AutoInstallUnit = chosen.isEmpty() ? std::string() : FromQt(chosen.front()->text());
     exchange_.SaveSettings();
     cmdApply_->setEnabled(false);  // for as long as the window is open
+    applied_ = ControlValues(this);
+}
+
+bool frmOptions::HasUnsavedChanges() const { return ControlValues(this) != applied_; }
+
+void frmOptions::reject() {
+    if (HasUnsavedChanges()) {
+        switch (AskSaveChanges(this, windowTitle(), "the setup")) {
+            case UnsavedAnswer::Save:
+                cmdOK_->click();
+                return;
+            case UnsavedAnswer::Cancel:
+                return;
+            case UnsavedAnswer::Discard:
+                break;
+        }
+    }
+    QDialog::reject();
 }
 
 void frmOptions::BrowseSource(int use) {

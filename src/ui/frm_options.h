@@ -7,6 +7,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QStringList>
 #include <array>
 #include <functional>
 #include <string>
@@ -79,6 +80,13 @@ class frmOptions : public QDialog {
 
     // Writes every control into the exchange object, saves its settings and disables "Apply".
     void Apply();
+    // Whether a control changed since the window opened or "Apply" last saved.
+    bool HasUnsavedChanges() const;
+
+  public slots:
+    // Escape and the close box: with changes not applied, asks "Save changes to the setup?" (Save,
+    // Discard, Cancel) first. "Cancel" discards them without a question.
+    void reject() override;
 
   protected:
     void done(int result) override;
@@ -102,10 +110,12 @@ class frmOptions : public QDialog {
     QWidget* BuildReadingPage();
     QWidget* BuildInstallPage();
     void BuildButtons();
-    // Adds the rows of one use's source, destination and map to a page or frame's grid.
+    // Adds the rows of one use's source, destination and map to a page or frame's grid. The buttons'
+    // captions carry mnemonics distinct on their page ("&Browse ...", "Bro&wse ...").
     void AddFileRow(QGridLayout* grid, int row, const char* caption, QLineEdit*& box, QPushButton*& browse,
-                    const char* name);
-    void AddMapRow(QGridLayout* grid, int row, UseControls& c);
+                    const char* name, const char* browseCaption);
+    void AddMapRow(QGridLayout* grid, int row, UseControls& c, const char* editCaption = "Edi&t Map",
+                   const char* newCaption = "&New Map");
     void ConnectMapControls(UseControls& c);
 
     void FillUnits();
@@ -121,6 +131,7 @@ class frmOptions : public QDialog {
 
     clsExchange& exchange_;
     bool loading_ = false;
+    QStringList applied_;  // the controls' values as last loaded or applied
     QTabWidget* tbsOptions_;
     std::array<UseControls, 4> uses_{};
     QCheckBox* chkAutoReRead_ = nullptr;

@@ -10,53 +10,102 @@
 #include <QMouseEvent>
 #include <QPixmap>
 #include <QScrollBar>
+#include <QSpinBox>
 #include <QToolBar>
+#include <QToolButton>
 #include <algorithm>
+#include <cmath>
 
 #include "core/frontend.h"
 
 namespace zav {
 
-frmPreview::frmPreview(QWidget* parent) : QDialog(parent) {
+namespace {
+
+// The page is drawn at twice the screen's resolution, so it stays sharp up to 200%.
+constexpr double kPageDotsPerInch = 192;
+constexpr double kScreenDotsPerInch = 96;
+constexpr int kSmallestZoom = 10;
+constexpr int kLargestZoom = 400;
+
+}  // namespace
+
+int NextZoomStep(int percent, int direction) {
+    if (direction > 0) {
+        for (const int step : kPreviewZoomSteps)
+            if (step > percent) return step;
+        return std::size(kPreviewZoomSteps) ? kPreviewZoomSteps[std::size(kPreviewZoomSteps) - 1] : percent;
+    }
+    for (auto it = std::rbegin(kPreviewZoomSteps); it != std::rend(kPreviewZoomSteps); ++it)
+        if (*it < percent) return *it;
+    return kPreviewZoomSteps[0];
+}
+
+frmPreview::frmPreview(QWidget* parent) : QDialog(parent), page_(kPageDotsPerInch) {
     setObjectName("frmPreview");
+    setWindowTitle("Preview");  // until the first page shows the report's title
     setWindowFlag(Qt::WindowMaximizeButtonHint, true);
     tlbPreview_ = new QToolBar(this);
     tlbPreview_->setObjectName("tlbPreview");
+    tlbPreview_->setAccessibleName("Preview");
     tlbPreview_->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    struct Button {
-        const char* key;
-        const char* caption;
-        QKeySequence shortcut;
-    };
-    const Button buttons[] = {
-        {kPreviewFirst, "First", QKeySequence(Qt::Key_Home)},
-        {kPreviewPrev, "Previous", QKeySequence(Qt::Key_PageUp)},
-        {kPreviewNext, "Next", QKeySequence(Qt::Key_PageDown)},
-        {kPreviewLast, "Last", QKeySequence(Qt::Key_End)},
-        {kPreviewPrint, "Print", QKeySequence::Print},
-        {kPreviewPdf, "Save as PDF", QKeySequence::Save},
-        {kPreviewClose, "Close", QKeySequence(Qt::Key_Escape)},
-    };
-    for (const Button& b : buttons) {
-        if (std::string(b.key) == kPreviewClose) tlbPreview_->addSeparator();
-        QAction* action = tlbPreview_->addAction(b.caption);
-        action->setObjectName(QString("tbr") + b.key);
-        action->setShortcut(b.shortcut);
-        action->setToolTip(QString("%1 (%2)").arg(b.caption, b.shortcut.toString(QKeySequence::NativeText)));
-        const std::string key = b.key;
-        connect(action, &QAction::triggered, this, [this, key] { Command(key); });
-        actions_[key] = action;
-    }
+
+    AddAction(kPreviewFirst, "First", QKeySequence(Qt::Key_Home));
+    AddAction(kPreviewPrev, "Previous", QKeySequence(Qt::Key_PageUp));
+    spnPage_ = new QSpinBox(tlbPreview_);
+    spnPage_->setObjectName("spnPage");
+    spnPage_->setAccessibleName("Page number");
+    spnPage_->setToolTip("Page number (type a page and press Enter)");
+    spnPage_->setPrefix("Page ");
+    spnPage_->setRange(1, 1);
+    spnPage_->setKeyboardTracking(false);
+    tlbPreview_->addWidget(spnPage_);
+    lblPages_ = new QLabel(" of 1 ", tlbPreview_);
+    lblPages_->setObjectName("lblPages");
+    tlbPreview_->addWidget(lblPages_);
+    AddAction(kPreviewNext, "Next", QKeySequence(Qt::Key_PageDown));
+    AddAction(kPreviewLast, "Last", QKeySequence(Qt::Key_End));
+    tlbPreview_->addSeparator();
+    AddAction(kZoomOut, "Zoom Out", QKeySequence(Qt::CTRL | Qt::Key_Minus));
+    AddAction(kZoomIn, "Zoom In", QKeySequence(Qt::CTRL | Qt::Key_Plus));
+    AddAction(kFitWidth, "Fit Width", QKeySequence(Qt::CTRL | Qt::Key_1));
+    AddAction(kFitPage, "Fit Page", QKeySequence(Qt::CTRL | Qt::Key_2));
+    lblZoom_ = new QLabel(tlbPreview_);
+    lblZoom_->setObjectName("lblZoom");
+    lblZoom_->setAccessibleName("Zoom");
+    lblZoom_->setMinimumWidth(lblZoom_->fontMetrics().horizontalAdvance(" 400% "));
+    lblZoom_->setAlignment(Qt::AlignCenter);
+    tlbPreview_->addWidget(lblZoom_);
+    tlbPreview_->addSeparator();
+    AddAction(kPreviewPrint, "Print", QKeySequence::Print);
+    AddAction(kPreviewPdf, "Save as PDF", QKeySequence::Save);
+    tlbPreview_->addSeparator();
+    AddAction(kPreviewClose, "Close", QKeySequence(Qt::Key_Escape));
+
+    connect(spnPage_, &QSpinBox::editingFinished, this, [this] {
+        if (waiting_ && spnPage_->value() != spnPage_->property("shown").toInt())
+            Command(std::string(kPreviewPage) + " " + std::to_string(spnPage_->value()));
+    });
+    connect(actions_[kZoomIn], &QAction::triggered, this,
+            [this] { SetZoom(PreviewZoom::Percent, NextZoomStep(percent_, 1)); });
+    connect(actions_[kZoomOut], &QAction::triggered, this,
+            [this] { SetZoom(PreviewZoom::Percent, NextZoomStep(percent_, -1)); });
+    connect(actions_[kFitWidth], &QAction::triggered, this, [this] { SetZoom(PreviewZoom::FitWidth); });
+    connect(actions_[kFitPage], &QAction::triggered, this, [this] { SetZoom(PreviewZoom::FitPage); });
+
     fraPage_ = new QFrame(this);
     fraPage_->setObjectName("fraPage");
+    fraPage_->setAccessibleName("Page");
     fraPage_->setFrameShape(QFrame::NoFrame);
     fraPage_->setAutoFillBackground(true);
+    fraPage_->setFocusPolicy(Qt::StrongFocus);  // the arrow keys scroll the page that has the focus
+    fraPage_->installEventFilter(this);
     QPalette grey = fraPage_->palette();
     grey.setColor(QPalette::Window, QColor(128, 128, 128));
     fraPage_->setPalette(grey);
     picPage_ = new QLabel(fraPage_);
     picPage_->setObjectName("picPage");
-    picPage_->setAccessibleName("Page");
+    picPage_->setAccessibleName("Page picture");
     picPage_->setCursor(Qt::OpenHandCursor);
     picPage_->installEventFilter(this);
     vsbPage_ = new QScrollBar(Qt::Vertical, this);
@@ -69,14 +118,50 @@ frmPreview::frmPreview(QWidget* parent) : QDialog(parent) {
     hsbPage_->setFocusPolicy(Qt::NoFocus);
     connect(vsbPage_, &QScrollBar::valueChanged, this, &frmPreview::MovePicture);
     connect(hsbPage_, &QScrollBar::valueChanged, this, &frmPreview::MovePicture);
-    setFocusPolicy(Qt::StrongFocus);
+
+    // Tab: the toolbar's controls from the left, then the page.
+    QWidget* previous = nullptr;
+    for (QAction* action : tlbPreview_->actions()) {
+        QWidget* w = tlbPreview_->widgetForAction(action);
+        if (!w || !(w->focusPolicy() & Qt::TabFocus)) continue;
+        if (previous) setTabOrder(previous, w);
+        previous = w;
+    }
+    if (previous) setTabOrder(previous, fraPage_);
     resize(1000, 720);
+    lblZoom_->setText(QString("%1%").arg(percent_));
+}
+
+QAction* frmPreview::AddAction(const char* key, const char* caption, const QKeySequence& shortcut) {
+    QAction* action = tlbPreview_->addAction(caption);
+    action->setObjectName(QString("tbr") + key);
+    action->setShortcut(shortcut);
+    action->setToolTip(QString("%1 (%2)").arg(caption, shortcut.toString(QKeySequence::NativeText)));
+    if (auto* button = qobject_cast<QToolButton*>(tlbPreview_->widgetForAction(action))) {
+        button->setObjectName(QString("cmd") + key);
+        button->setFocusPolicy(Qt::StrongFocus);  // the keyboard reaches the toolbar
+    }
+    const std::string command = key;
+    const bool zoom = command == kZoomIn || command == kZoomOut || command == kFitWidth || command == kFitPage;
+    if (!zoom) connect(action, &QAction::triggered, this, [this, command] { Command(command); });
+    actions_[command] = action;
+    return action;
 }
 
 void frmPreview::SetPageSize(double width, double length) {
+    pageWidth_ = width;
+    pageLength_ = length;
     page_.SetPageSize(width, length);
-    picPage_->resize(page_.Image().size());
-    LayOut();
+    shown_ = QImage();
+    ShowPage();
+}
+
+void frmPreview::ShowPageNumber(long page, long lastPage) {
+    const QSignalBlocker quiet(spnPage_);
+    spnPage_->setRange(1, static_cast<int>(std::max(lastPage, 1L)));
+    spnPage_->setValue(static_cast<int>(page));
+    spnPage_->setProperty("shown", static_cast<int>(page));
+    lblPages_->setText(QString(" of %1 ").arg(std::max(lastPage, 1L)));
 }
 
 void frmPreview::Command(const std::string& key) {
@@ -86,6 +171,8 @@ void frmPreview::Command(const std::string& key) {
                                         true))
             return;
         command = kPreviewPdf;
+    } else if (command == kPreviewPrint && ChoosePrinter && !ChoosePrinter()) {
+        return;  // the print dialog was cancelled
     }
     command_ = command;
     if (waiting_) setEnabled(false);
@@ -94,14 +181,13 @@ void frmPreview::Command(const std::string& key) {
 std::string frmPreview::Display(const std::string& caption) {
     setWindowTitle(QString::fromStdString(caption));
     command_.clear();
-    picPage_->setPixmap(QPixmap::fromImage(page_.Image()));
-    picPage_->resize(page_.Image().size());
+    shown_ = page_.Image().copy();
     setEnabled(true);
     setWindowModality(Qt::ApplicationModal);
     if (!isVisible()) show();
     raise();
     activateWindow();
-    LayOut();
+    ShowPage();
     waiting_ = true;
     while (command_.empty()) QApplication::processEvents(QEventLoop::WaitForMoreEvents);
     waiting_ = false;
@@ -109,6 +195,41 @@ std::string frmPreview::Display(const std::string& caption) {
     setEnabled(false);
     picPage_->clear();
     return command_;
+}
+
+void frmPreview::SetZoom(PreviewZoom zoom, int percent) {
+    zoom_ = zoom;
+    percent_ = std::clamp(percent, kSmallestZoom, kLargestZoom);
+    ShowPage();
+}
+
+double frmPreview::FittedScale(PreviewZoom zoom) const {
+    const double pageW = pageWidth_ * kScreenDotsPerInch;
+    const double pageH = pageLength_ * kScreenDotsPerInch;
+    const double areaW = width();
+    const double areaH = std::max(1, height() - tlbPreview_->sizeHint().height());
+    double scale = 1;
+    if (zoom == PreviewZoom::FitPage) {
+        scale = std::min(areaW / pageW, areaH / pageH);
+    } else {
+        scale = areaW / pageW;
+        if (pageH * scale > areaH) scale = (areaW - vsbPage_->sizeHint().width()) / pageW;  // room for the bar
+    }
+    return std::clamp(scale, kSmallestZoom / 100.0, kLargestZoom / 100.0);
+}
+
+void frmPreview::ShowPage() {
+    // The fitted zooms use their exact scale, so the page meets the frame's edge; the steps go from the
+    // percentage shown.
+    const double scale = zoom_ == PreviewZoom::Percent ? percent_ / 100.0 : FittedScale(zoom_);
+    if (zoom_ != PreviewZoom::Percent) percent_ = static_cast<int>(std::lround(scale * 100));
+    lblZoom_->setText(QString("%1%").arg(percent_));
+    const QSize size(static_cast<int>(std::floor(pageWidth_ * kScreenDotsPerInch * scale + 1e-6)),
+                     static_cast<int>(std::floor(pageLength_ * kScreenDotsPerInch * scale + 1e-6)));
+    if (!shown_.isNull() && picPage_->pixmap().size() != size)
+        picPage_->setPixmap(QPixmap::fromImage(shown_.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)));
+    picPage_->resize(size);
+    LayOut();
 }
 
 void frmPreview::LayOut() {
@@ -147,11 +268,16 @@ void frmPreview::LayOut() {
     MovePicture();
 }
 
-void frmPreview::MovePicture() { picPage_->move(-hsbPage_->value() / 100, -vsbPage_->value() / 100); }
+void frmPreview::MovePicture() {
+    // A page narrower than the frame stands in its middle.
+    const int spare = fraPage_->width() - picPage_->width();
+    const int x = spare > 0 ? spare / 2 : -hsbPage_->value() / 100;
+    picPage_->move(x, -vsbPage_->value() / 100);
+}
 
 void frmPreview::resizeEvent(QResizeEvent* event) {
     QDialog::resizeEvent(event);
-    LayOut();
+    ShowPage();
 }
 
 void frmPreview::keyPressEvent(QKeyEvent* event) {
@@ -181,7 +307,12 @@ void frmPreview::keyPressEvent(QKeyEvent* event) {
 }
 
 bool frmPreview::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == picPage_) {
+    if (watched == fraPage_ && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)) {
+        // The page shows that it has the keyboard.
+        const bool focused = event->type() == QEvent::FocusIn;
+        fraPage_->setFrameStyle(focused ? QFrame::Box | QFrame::Plain : QFrame::NoFrame);
+        fraPage_->setLineWidth(focused ? 2 : 0);
+    } else if (watched == picPage_) {
         if (event->type() == QEvent::MouseButtonPress) {
             auto* mouse = static_cast<QMouseEvent*>(event);
             if (mouse->button() == Qt::LeftButton) {

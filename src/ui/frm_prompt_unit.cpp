@@ -16,6 +16,7 @@ frmPromptUnit::frmPromptUnit(const std::vector<std::string>& units, QWidget* par
     setWindowTitle("Install To Unit");
     lstUnits_->setObjectName("lstUnits");
     lstUnits_->setSelectionMode(QAbstractItemView::SingleSelection);
+    lstUnits_->setAccessibleName("Install To Unit");
     for (const std::string& unit : units) lstUnits_->addItem(ToQt(unit));
     btnInstall_->setObjectName("btnAction0");
     btnInstall_->setProperty("tag", "INSTALL");

@@ -12,6 +12,7 @@
 
 #include "core/identity.h"
 #include "exchange/prompts.h"
+#include "ui/accessible_names.h"
 #include "ui/qt_text.h"
 
 namespace zav {
@@ -39,9 +40,12 @@ frmPromptVariables::frmPromptVariables(const std::vector<PromptField>& fields, Q
     const QFontMetrics metrics(font());
     int row = 0;
     for (const PromptField& field : fields_) {
-        rows->addWidget(new QLabel(ToQt(field.name), this), row, 0);
+        auto* label = new QLabel(ToQt(field.name), this);
+        rows->addWidget(label, row, 0);
         if (HasPromptBox(field.dataType)) {
             auto* box = new QLineEdit(this);
+            box->setObjectName(QString("txtVariable%1").arg(row));
+            SetBuddy(label, box);  // the label names the box for screen readers
             box->setProperty(kTagProperty, ToQt((field.required ? "*" : " ") + field.name));
             if (IsNumericPrompt(field.dataType)) {
                 const int maxLength = static_cast<int>(NumericPromptMaxLength(field.dataType));

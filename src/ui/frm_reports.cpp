@@ -41,7 +41,7 @@ frmReports::frmReports(QWidget* parent) : QDialog(parent) {
         chkReport_[i]->setObjectName(QString("chkReport%1").arg(kind));
         chkReport_[i]->setAccessibleName("Print " + title);
         chkReport_[i]->setToolTip("Print the " + title);
-        cmdPreview_[i] = new QPushButton(QString::fromStdString(ReportKindButton(kind)), this);
+        cmdPreview_[i] = new QPushButton("&" + QString::fromStdString(ReportKindButton(kind)), this);
         cmdPreview_[i]->setObjectName(QString("cmdReport%1").arg(kind));
         cmdPreview_[i]->setToolTip("Preview the " + title);
         cmdPreview_[i]->setAutoDefault(false);

@@ -27,6 +27,8 @@ frmSplash::frmSplash() : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWindow
     setObjectName("frmSplash");
     setAttribute(Qt::WA_DeleteOnClose, false);
     const QStringList texts = SplashTexts();
+    setAccessibleName(ToQt(kProductName) + " " + texts[0]);  // screen readers announce what is starting
+    setAccessibleDescription(texts.join(", "));
     auto* frame = new QFrame(this);
     frame->setFrameStyle(QFrame::Box | QFrame::Raised);
     frame->setLineWidth(2);

@@ -111,7 +111,7 @@ frmSummary::frmSummary(QWidget* parent)
       picChart_(new SummaryChartView),
       picMap_(new MeterMapView(this)),
       lblNoPosition_(new QLabel(this)),
-      cmdSave_(new QPushButton("Save &Picture...", this)),
+      cmdSave_(new QPushButton("&Save Picture...", this)),
       cmdPrint_(new QPushButton("&Print...", this)),
       cmdClose_(new QPushButton("&Close", this)) {
     setObjectName(kWindowName);

@@ -23,7 +23,7 @@ frmUnitInstall::frmUnitInstall(std::filesystem::path home, std::string programFi
       home_(std::move(home)),
       programFile_(std::move(programFile)),
       List1_(new QListWidget(this)),
-      chkMeazura_(new QCheckBox("Include files required for Meazura", this)),
+      chkMeazura_(new QCheckBox("Include files required for &Meazura", this)),
       btnInstall_(new QPushButton("&Install Unit(s)", this)),
       btnCancel_(new QPushButton("&Cancel", this)) {
     setObjectName("frmUnitInstall");

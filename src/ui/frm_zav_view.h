@@ -27,7 +27,7 @@ class frmZAVView : public QDialog {
     explicit frmZAVView(QWidget* parent = nullptr);
 
     // Reads `file` and fills the lists: the first route selected, its meters shown, every column sized
-    // to its contents. Logs "Error: Could not read ZAV file" and returns false when the file cannot be
+    // to its contents. Logs "Error: Could not read ZAV file <file>: <reason>" and returns false when the file cannot be
     // opened. THROWS RuntimeError for an error while reading the records.
     bool Load(const std::filesystem::path& file);
     // Load, then show the window modally. False (nothing shown) when the file could not be opened.

@@ -29,7 +29,9 @@ void ProgressPanel::Start(const QString& caption) {
 void ProgressPanel::SetProgress(long max, long current) {
     max_ = max;
     current_ = current;
-    barWidth_ = ProgressBarWidth(contentsRect().width(), max_, current_);
+    const int width = ProgressBarWidth(contentsRect().width(), max_, current_);
+    if (width == barWidth_) return;  // what is drawn stays as it is
+    barWidth_ = width;
     update();
 }
 

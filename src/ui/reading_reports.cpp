@@ -25,7 +25,11 @@ ReadingReports::ReadingReports(QWidget* parent, std::filesystem::path readings, 
         const QString start = QString::fromStdString((folder_ / (title + ".pdf")).string());
         return QFileDialog::getSaveFileName(parent_, "Save as PDF", start, "PDF Files (*.pdf)").toStdString();
     };
-    MakePrinter = [] { return std::make_unique<PrinterSurface>(); };
+    ChoosePrinter = [this](int reports) -> std::unique_ptr<Surface> {
+        auto printer = std::make_unique<PrinterSurface>();
+        if (!AskPrintSettings(parent_, *printer, reports == 1)) return nullptr;
+        return printer;
+    };
     ShowSummary = [this] {
         frmSummary window(parent_);
         window.Display(readings_);
@@ -57,13 +61,17 @@ std::unique_ptr<Surface> ReadingReports::PdfFor(const std::string& title) {
 
 bool ReadingReports::Preview(int kind) {
     const bool printer = HasPrinter();
-    std::unique_ptr<Surface> device = printer ? MakePrinter() : nullptr;
+    std::unique_ptr<Surface> device;  // chosen when "Print" is pressed
     frmPreview preview(parent_);
     preview.printerAvailable = printer;
     Dialog status(&preview);
     const std::unique_ptr<ReadingReport> report = MakeReadingReport(kind);
     RptEngine& engine = report->Engine();
-    engine.OutputDevice = device.get();
+    preview.ChoosePrinter = [this, &device, &engine] {
+        device = ChoosePrinter(1);
+        engine.OutputDevice = device.get();
+        return device != nullptr;
+    };
     engine.Preview = &preview;
     engine.Status = &status;
     engine.SaveAsPdf = [this, &engine] { return PdfFor(engine.Title); };
@@ -78,14 +86,23 @@ void ReadingReports::Print(int choice) {
     if (!printer &&
         !CurrentFrontend().AskYesNo("Reports", "No printer is set up.\r\nSave the reports as PDF files instead?", true))
         return;
+    // One print dialog for all the reports; each is its own print job, named by its title.
+    std::unique_ptr<Surface> printerDevice;
+    if (printer) {
+        int reports = 0;
+        for (const int kind : kReportPrintOrder) reports += (choice & kind) != 0;
+        printerDevice = ChoosePrinter(reports);
+        if (!printerDevice) return;
+    }
     Dialog status(parent_);
     for (const int kind : kReportPrintOrder) {
         if (!(choice & kind)) continue;
         const std::string title = ReportKindTitle(kind);
-        std::unique_ptr<Surface> device = printer ? MakePrinter() : PdfFor(title);
+        std::unique_ptr<Surface> pdf = printer ? nullptr : PdfFor(title);
+        Surface* device = printer ? printerDevice.get() : pdf.get();
         if (!device) continue;
         const std::unique_ptr<ReadingReport> report = MakeReadingReport(kind);
-        report->Engine().OutputDevice = device.get();
+        report->Engine().OutputDevice = device;
         report->Engine().Status = &status;
         report->Begin(false, readings_, kind, title);
     }

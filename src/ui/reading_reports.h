@@ -1,7 +1,7 @@
 // The reports after a successful reading conversion: the report window (frmReports) until the user
 // continues or closes it; a preview button previews that report and shows the window again, as does the
 // Summary window; Continue prints the ticked reports in the order summary, exception, reading, orphan,
-// missed. Without a printer it says so and offers PDF files instead.
+// missed, after one print dialog for all of them. Without a printer it says so and offers PDF files instead.
 #pragma once
 
 #include <QString>
@@ -35,7 +35,9 @@ class ReadingReports {
     std::function<bool()> HasPrinter;
     // The PDF file for a report of `title`; "" when cancelled.
     std::function<std::string(const std::string& title)> ChoosePdfFile;
-    std::function<std::unique_ptr<Surface>()> MakePrinter;
+    // The printer after the system's print dialog, for `reports` reports (the pages are offered for one
+    // report only); nullptr when the dialog was cancelled.
+    std::function<std::unique_ptr<Surface>(int reports)> ChoosePrinter;
     // Called with the preview window before the preview starts (tests drive it from here).
     std::function<void(frmPreview&)> PreviewOpened;
     // Shows the Summary window of the readings database.

@@ -4,10 +4,12 @@
 #include <QFileDialog>
 #include <QSettings>
 
+#include "core/errors.h"
 #include "core/frontend.h"
 #include "core/identity.h"
 #include "ui/frm_zav_view.h"
 #include "ui/qt_file_dialog.h"
+#include "zav/zav.h"
 
 namespace zav {
 
@@ -50,11 +52,16 @@ void RunViewer(QWidget* parent, const std::filesystem::path& home) {
     if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty()) return;
     const QString chosen = dialog->selectedFiles().front();
     RememberViewerFile(chosen);
+    const std::filesystem::path file = QFile::encodeName(chosen).toStdString();
+    // Whatever stops the viewer is said in a box naming the file and why, not left as an empty window.
     try {
         frmZAVView viewer(parent);
-        viewer.Display(QFile::encodeName(chosen).toStdString());
-    } catch (const std::exception&) {  // RuntimeError included; also a file too large to list
-        CurrentFrontend().ShowMessage("Unable to display file", kAppTitle);
+        if (!viewer.Display(file))
+            CurrentFrontend().ShowMessage("Unable to display file\r\n" + CouldNotReadZAV(file).substr(7), kAppTitle);
+    } catch (const RuntimeError& e) {
+        CurrentFrontend().ShowMessage("Unable to display file\r\n" + file.string() + ": " + e.Description(), kAppTitle);
+    } catch (const std::exception& e) {  // also a file too large to list
+        CurrentFrontend().ShowMessage("Unable to display file\r\n" + file.string() + ": " + e.what(), kAppTitle);
     }
 }
 

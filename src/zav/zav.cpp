@@ -1,5 +1,7 @@
 #include "zav/zav.h"
 
+#include "core/file_io.h"
+
 namespace zav {
 
 namespace {
@@ -72,6 +74,12 @@ void clsZAV::BuildSchema(std::int32_t version) {
     for (const ZAVField& f : kFields)
         if (version >= f.fromVersion) db_.AddField(f.type, f.name, -1);
     version_ = version;
+}
+
+std::string CouldNotReadZAV(const std::filesystem::path& file) {
+    std::string reason = UnreadableReason(file);
+    if (reason.empty()) reason = "damaged, or not a route or readings database";
+    return "Error: Could not read ZAV file " + file.string() + ": " + reason;
 }
 
 bool clsZAV::OpenZAV(const std::filesystem::path& name) { return db_.OpenDB(name, -1) != 0; }

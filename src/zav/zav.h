@@ -47,6 +47,11 @@ struct IndexGroup {
     std::uint32_t count;
 };
 
+// The run-log line for a ZAV file that cannot be opened: "Error: Could not read ZAV file <file>: <reason>",
+// the reason as the system gives it ("No such file or directory") or, for a file that can be read,
+// that it is damaged or no route or readings database.
+std::string CouldNotReadZAV(const std::filesystem::path& file);
+
 // The names of the fields of schema `version`, in schema order.
 std::vector<std::string> ZAVFieldNames(std::int32_t version);
 

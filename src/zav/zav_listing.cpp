@@ -86,7 +86,7 @@ bool LoadZAVListing(const std::filesystem::path& file, ZAVListing& listing) {
     listing.readings = false;
     clsZAV zav;
     if (zav.OpenZAVWithFileVersion(file)) {
-        AddLog("Error: Could not read ZAV file");
+        AddLog(CouldNotReadZAV(file));
         return false;
     }
     static const std::vector<std::string> routeFields = {"RouteNbr", "Initials", "PrvReading", "Sequence",

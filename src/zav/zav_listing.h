@@ -64,7 +64,7 @@ struct ZAVListing {
 // Reads the file once, with the schema of the version its header names. Records of kind 1 and 256
 // are routes; records of kind 2 are the meters of the route whose index is their RouteNbr (meters of
 // no listed route are left out); every other kind is passed over. A field the file's version does not
-// have is an empty cell. Logs "Error: Could not read ZAV file" and returns false when the file cannot
+// have is an empty cell. Logs "Error: Could not read ZAV file <file>: <reason>" and returns false when the file cannot
 // be opened. THROWS RuntimeError for an error while reading.
 bool LoadZAVListing(const std::filesystem::path& file, ZAVListing& listing);
 

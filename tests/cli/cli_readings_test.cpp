@@ -76,12 +76,15 @@ TEST_F(CliReadingsTest, SettingsPathsResolveAgainstTheHomeFolder) {
 TEST_F(CliReadingsTest, FailuresExitWithOne) {
     std::string out;
     EXPECT_EQ(Run("readings --source missing.pdb --destination u.txt --map Upload", &out), 1);
-    EXPECT_NE(out.find("Error: Reading Source does not exist"), std::string::npos) << out;
+    EXPECT_NE(out.find("Error: Reading Source does not exist: " + (dir / "missing.pdb").string() + ": No such file or directory"),
+              std::string::npos)
+        << out;
 
     // A damaged database: the converter stops with a clear line; no crash.
     WriteFileBytes(dir / "bad.pdb", std::string(100, '\x7f'));
     EXPECT_EQ(Run("readings --source bad.pdb --destination u.txt --map Upload", &out), 1);
-    EXPECT_NE(out.find("Error: Could not read ZAV file"), std::string::npos) << out;
+    EXPECT_NE(out.find("Error: Could not read ZAV file " + (dir / "bad.pdb").string() + ": damaged"), std::string::npos)
+        << out;
 }
 
 }  // namespace

@@ -66,6 +66,14 @@ TEST_F(CliReportTest, WritesTheReportAsPdf) {
     std::string info;
     ASSERT_EQ(test::RunCommand("pdfinfo '" + (dir / "missed.pdf").string() + "'", &info), 0);
     EXPECT_NE(info.find("792 x 612 pts"), std::string::npos) << info;  // 11 x 8.5 inches, landscape
+    // The PDF's Title is the report's title: --title's, else the report's own.
+    auto title = [this](const char* pdf) {
+        std::string lines;
+        EXPECT_EQ(test::RunCommand("pdfinfo '" + (dir / pdf).string() + "' | sed -n 's/^Title: *//p'", &lines), 0);
+        return lines;
+    };
+    EXPECT_EQ(title("missed.pdf"), "Route 0412 not read\n");
+    EXPECT_EQ(title("out.pdf"), "Reading Report\n");
 }
 
 TEST_F(CliReportTest, UnreadableDatabaseWritesNothing) {
@@ -75,7 +83,8 @@ TEST_F(CliReportTest, UnreadableDatabaseWritesNothing) {
     for (const char* db : {"bad.pdb", "missing.pdb"}) {
         out.clear();
         EXPECT_EQ(Run(std::string("report orphan ") + db + " --pdf new.pdf", &out), 1);
-        EXPECT_EQ(out, "Error: Could not read ZAV file\n");
+        const std::string why = std::string(db) == "missing.pdb" ? ": No such file or directory" : ": damaged, or not a route or readings database";
+        EXPECT_EQ(out, "Error: Could not read ZAV file " + std::string(db) + why + "\n");
         EXPECT_FALSE(fs::exists(dir / "new.pdf"));
     }
     EXPECT_EQ(Run("report orphan bad.pdb --pdf kept.pdf", &out), 1);

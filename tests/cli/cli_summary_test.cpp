@@ -111,7 +111,9 @@ TEST_F(CliSummaryTest, DamagedAndUnreadableDatabasesFailWithTheReadingConversion
     std::ofstream(dir / "bad.pdb") << "not a database";
     for (const char* db : {"bad.pdb", "missing.pdb"}) {
         EXPECT_EQ(Run(std::string("summary ") + db, &out), 1);
-        EXPECT_EQ(out, "Error: Could not read ZAV file\n") << db;
+        const std::string why = std::string(db) == "missing.pdb" ? ": No such file or directory"
+                                                                 : ": damaged, or not a route or readings database";
+        EXPECT_EQ(out, "Error: Could not read ZAV file " + std::string(db) + why + "\n") << db;
     }
 }
 

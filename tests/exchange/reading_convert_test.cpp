@@ -192,7 +192,8 @@ TEST_F(ReadingConvertTest, ChecksEndTheRunBeforeAnythingIsWritten) {
     const Case cases[] = {
         {[](clsExchange& x) { x.ReadingSource = "  "; }, {"Error: Reading Source not specified"}},
         {[](clsExchange& x) { x.ReadingSource = "missing.pdb"; },
-         {"Reading from missing.pdb", "Error: Reading Source does not exist"}},
+         {"Reading from missing.pdb",
+          "Error: Reading Source does not exist: " + (dir / "missing.pdb").string() + ": No such file or directory"}},
         {[](clsExchange& x) { x.ReadingDestination = ""; },
          {"Reading from ReadingZAV.pdb", "Error: Reading Destination not specified"}},
         {[](clsExchange& x) { x.ReadingMap = ""; },
@@ -459,7 +460,7 @@ TEST_F(ReadingConvertTest, DamagedDatabasesEndTheConverterWithAClearLine) {
     WriteFileBytes(dir / "ReadingZAV.pdb", bytes.substr(0, bytes.size() / 2));
     fake.log.clear();
     EXPECT_FALSE(ex.ConvertReading());
-    EXPECT_EQ(fake.log.back(), "Error: Could not read ZAV file");
+    EXPECT_EQ(fake.log.back(), "Error: Could not read ZAV file " + (dir / "ReadingZAV.pdb").string() + ": damaged, or not a route or readings database");
 }
 
 TEST_F(ReadingConvertTest, HostFormatMapsWithoutTheirConverterAreRefused) {

@@ -159,7 +159,8 @@ TEST_F(ReReadConvertTest, ChecksAndTheOverwriteQuestion) {
     WriteFileBytes(dir / "list.txt", "1,1,101,W,R,,A,B,C\r\n");
     const Case cases[] = {
         {[](clsExchange& x) { x.ReReadSource = " "; }, {"Error: ReRead Source not specified"}},
-        {[](clsExchange& x) { x.ReReadSource = "none.txt"; }, {"Error: ReRead Source does not exist"}},
+        {[](clsExchange& x) { x.ReReadSource = "none.txt"; },
+         {"Error: ReRead Source does not exist: " + (dir / "none.txt").string() + ": No such file or directory"}},
         {[](clsExchange& x) { x.ReReadDestination = ""; },
          {"Reading from list.txt", "Error: ReRead Destination not specified"}},
         {[](clsExchange& x) { x.ReReadDestination = "./list.txt"; },

@@ -342,7 +342,9 @@ TEST_F(RouteConversionTest, ChecksThatEndTheConversionBeforeItStarts) {
         V log;  // after the lines that come before
     } cases[] = {
         {"no source", [](clsExchange& e) { e.RouteSource = "  "; }, {"Error: Route Source not specified"}},
-        {"missing source", [](clsExchange& e) { e.RouteSource = "none.txt"; }, {"Error: Route Source does not exist"}},
+        {"missing source",
+         [](clsExchange& e) { e.RouteSource = "none.txt"; },
+         {"Error: Route Source does not exist: " + (dir / "none.txt").string() + ": No such file or directory"}},
         {"no destination",
          [](clsExchange& e) { e.RouteDestination = " "; },
          {"Reading from route.txt", "Error: Route Destination not specified"}},

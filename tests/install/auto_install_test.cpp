@@ -144,32 +144,53 @@ TEST_F(AutoInstallTest, EditionsPickTheirHandheldProgram) {
 }
 
 TEST_F(AutoInstallTest, InstallUnitsSchedulesProgramThenMeazuraFilesPerUnit) {
-    // Nothing in the home folder: the messages show the order, unit by unit.
+    // Nothing in the home folder: each missing file is said once, naming it and why, not once per unit.
     EXPECT_FALSE(InstallUnits({"Unit 1", "Unit 2"}, true, "ZAVELKORN.PRC", dir.Path()));
-    const std::string notFound = "ShowMessage(Marquand|Application not found in " + dir.Path().string() + ": ";
-    const V perUnit{notFound + "ZAVELKORN.PRC)", notFound + "MeazuraLib_V302b.prc)",
-                    notFound + "MeazuraStartupPatch_V200b.prc)"};
-    V expected = perUnit;
-    expected.insert(expected.end(), perUnit.begin(), perUnit.end());
-    EXPECT_EQ(ui.calls, expected);
+    const std::string notFound = "Application not found in " + dir.Path().string() + ": ";
+    const std::string why = ": No such file or directory";
+    EXPECT_EQ(ui.calls, (V{"ShowMessage(Marquand|" + notFound + "ZAVELKORN.PRC" + why + ")",
+                           "ShowMessage(Marquand|" + notFound + "MeazuraLib_V302b.prc" + why + ")",
+                           "ShowMessage(Marquand|" + notFound + "MeazuraStartupPatch_V200b.prc" + why + ")"}));
     const V warnings{"Warning: Meazura Support extension file failed to install",
                      "Warning: Meazura Startup patch file failed to install"};
-    EXPECT_EQ(ui.log, (V{warnings[0], warnings[1], warnings[0], warnings[1]}));
+    EXPECT_EQ(ui.log, (V{"Error: " + notFound + "ZAVELKORN.PRC" + why,
+                         "Error: " + notFound + "MeazuraLib_V302b.prc" + why,
+                         "Error: " + notFound + "MeazuraStartupPatch_V200b.prc" + why, warnings[0], warnings[1],
+                         warnings[0], warnings[1], "Warning: Install to Unit(s): 0 of 6 files scheduled for 2 units"}));
 
+    // Every file there: a line per unit and file, in order, and the summary.
     ui.calls.clear();
     ui.log.clear();
     for (const char* f : {"ZAVELKORN.PRC", kMeazuraLibFile, kMeazuraStartupPatchFile}) WriteFileBytes(dir / f, f);
     EXPECT_TRUE(InstallUnits({"Unit 2"}, true, "ZAVELKORN.PRC", dir.Path()));
     EXPECT_TRUE(InstallUnits({"Unit 1"}, false, "ZAVELKORN.PRC", dir.Path()));
     EXPECT_TRUE(ui.calls.empty());
-    EXPECT_TRUE(ui.log.empty());
+    EXPECT_EQ(ui.log, (V{"Info: ZAVELKORN.PRC copied to HotSync install folder for Unit 2",
+                         "Info: MeazuraLib_V302b.prc copied to HotSync install folder for Unit 2",
+                         "Info: MeazuraStartupPatch_V200b.prc copied to HotSync install folder for Unit 2",
+                         "Info: Install to Unit(s): 3 files scheduled for 1 unit",
+                         "Info: ZAVELKORN.PRC copied to HotSync install folder for Unit 1",
+                         "Info: Install to Unit(s): 1 file scheduled for 1 unit"}));
     EXPECT_TRUE(fs::exists(Install("Unit 2") / kMeazuraStartupPatchFile));
     EXPECT_TRUE(fs::exists(Install("Unit 1") / "ZAVELKORN.PRC"));
     EXPECT_FALSE(fs::exists(Install("Unit 1") / kMeazuraLibFile));
 
+    // Only the program file missing: said once; the Meazura files still reach both units.
+    ui.calls.clear();
+    ui.log.clear();
+    fs::remove(dir / "ZAVELKORN.PRC");
+    EXPECT_FALSE(InstallUnits({"Unit 3", "Unit 4"}, true, "ZAVELKORN.PRC", dir.Path()));
+    EXPECT_EQ(ui.calls, (V{"ShowMessage(Marquand|" + notFound + "ZAVELKORN.PRC" + why + ")"}));
+    EXPECT_EQ(ui.log.back(), "Warning: Install to Unit(s): 4 of 6 files scheduled for 2 units");
+    EXPECT_TRUE(fs::exists(Install("Unit 4") / kMeazuraLibFile));
+
     // An unknown edition has no program file: said once, nothing scheduled.
+    ui.calls.clear();
+    ui.log.clear();
     EXPECT_FALSE(InstallUnits({"Unit 1", "Unit 2"}, false, "", dir.Path()));
     EXPECT_EQ(ui.calls, (V{"ShowMessage(Marquand|No handheld program file belongs to this edition of the program.)"}));
+    EXPECT_EQ(ui.log, (V{"Error: No handheld program file belongs to this edition of the program.",
+                         "Warning: Install to Unit(s): 0 of 0 files scheduled for 2 units"}));
 }
 
 }  // namespace

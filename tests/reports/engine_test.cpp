@@ -246,12 +246,14 @@ struct ScriptedPreview : PreviewWindow {
     std::deque<std::string> commands;
     std::vector<std::string> captions;
     std::vector<std::vector<std::string>> pages;
+    std::vector<std::pair<long, long>> pageNumbers;  // as told before each Display
     double width = 0, length = 0;
     Surface& PagePicture() override { return picture; }
     void SetPageSize(double w, double l) override {
         width = w;
         length = l;
     }
+    void ShowPageNumber(long page, long lastPage) override { pageNumbers.emplace_back(page, lastPage); }
     std::string Display(const std::string& caption) override {
         captions.push_back(caption);
         pages.push_back(picture.Texts(0));
@@ -305,6 +307,28 @@ TEST(RptEngine, PreviewWalksThePagesAndPrintsOrSavesTheWholeReport) {
     EXPECT_NE(pdf.FindText("row 1"), nullptr);
     EXPECT_EQ(report.surface.documentsStarted, 1);  // PRINT: the whole report on the printer
     EXPECT_EQ(report.surface.Sheets(), 3);
+}
+
+// The page number box: "PAGE n" goes to page n, held within the report; the window is told the page and
+// the count before each Display. Printing from the preview takes the pages the print dialog chose, and
+// the document carries the report's title.
+TEST(RptEngine, PreviewGoesToATypedPageAndPrintsTheChosenPagesUnderTheTitle) {
+    RowsReport report(120);
+    report.engine.Title = "Exception Report";
+    ScriptedPreview preview;
+    preview.commands = {"PAGE 3", "PAGE 0", "PAGE 99", "PAGE 2", kPreviewPrint};
+    report.engine.Preview = &preview;
+    report.surface.chosenPages = {2, 3};
+    EXPECT_TRUE(report.engine.PreviewReport());
+    EXPECT_EQ(preview.captions, (std::vector<std::string>{"Exception Report Page 1 of 3", "Exception Report Page 3 of 3",
+                                                          "Exception Report Page 1 of 3", "Exception Report Page 3 of 3",
+                                                          "Exception Report Page 2 of 3"}));
+    EXPECT_EQ(preview.pageNumbers,
+              (std::vector<std::pair<long, long>>{{1, 3}, {3, 3}, {1, 3}, {3, 3}, {2, 3}}));
+    EXPECT_EQ(report.surface.documentsStarted, 1);
+    EXPECT_EQ(report.surface.title, "Exception Report");
+    EXPECT_EQ(report.surface.Texts(0).front(), "HEAD 2");  // pages 2 and 3 only
+    EXPECT_EQ(report.surface.Sheets(), 2);
 }
 
 // A status window that records what it shows and presses Cancel at a given text.

@@ -235,7 +235,8 @@ TEST_F(ReadingsSummaryTest, DamagedDatabasesAreReportedAsTheReadingConversionRep
     fake.log.clear();
     ReadingsSummary s;
     EXPECT_FALSE(ReadReadingsSummary(dir / "missing.pdb", s));
-    EXPECT_EQ(fake.log, std::vector<std::string>{"Error: Could not read ZAV file"});
+    EXPECT_EQ(fake.log, std::vector<std::string>{"Error: Could not read ZAV file " + (dir / "missing.pdb").string() +
+                                                 ": No such file or directory"});
     for (const char* name : {"bad_count_beyond_list.pdb", "bad_header_short.pdb", "bad_offset_past_end.pdb",
                              "bad_vfs_length_past_end.vfs"}) {
         fake.log.clear();

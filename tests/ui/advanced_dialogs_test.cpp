@@ -412,18 +412,42 @@ TEST_F(AdvDialogTest, FavoriteDialogBrowsesForTheReadingsFile) {
     EXPECT_EQ(Calls(), Strings{Box("Already have this UnitID")});
 }
 
+// "Cancel" discards what was typed without a question. Esc and the frame, with fields changed, ask
+// "Save changes to the skip?": Discard changes nothing, Save saves as "Save" does, Cancel keeps the
+// dialog open with what was typed. Nothing typed: no question.
 TEST_F(AdvDialogTest, CancelEscAndTheFrameChangeNothing) {
-    for (int way = 0; way < 3; ++way) {
-        test::WhenModal<frmAdvSkip>([way](frmAdvSkip* d) {
-            d->Code()->setText("NA");
-            d->Description()->setText("No access");
-            if (way == 0) Click(d->CancelButton());
-            if (way == 1) QTest::keyClick(d, Qt::Key_Escape);
-            if (way == 2) d->close();
+    struct Case {
+        int way;  // 0 Cancel, 1 Esc, 2 the frame
+        const char* answer;
+        bool typed;
+        bool asked;
+        const char* result;
+    };
+    const Case cases[] = {
+        {0, "cmdSave", true, false, "Cancel"},    {1, "cmdDiscard", true, true, "Cancel"},
+        {2, "cmdDiscard", true, true, "Cancel"},  {1, "cmdSave", false, false, "Cancel"},
+        {2, "cmdCancel", true, true, "Cancel"},   {1, "cmdSave", true, true, "Save"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.way) + " " + c.answer);
+        bool stayed = false;
+        auto question = std::make_shared<test::SaveQuestion>(c.answer);
+        test::WhenModal<frmAdvSkip>([&c, &stayed](frmAdvSkip* d) {
+            if (c.typed) {
+                d->Code()->setText(QString("N%1").arg(c.way));
+                d->Description()->setText("No access");
+            }
+            if (c.way == 0) Click(d->CancelButton());
+            if (c.way == 1) QTest::keyClick(d, Qt::Key_Escape);
+            if (c.way == 2) d->close();
+            stayed = d->isVisible();
+            if (stayed) Click(d->CancelButton());
         });
-        EXPECT_EQ(frmAdvSkip(advanced_, nullptr).Display(AdvMode::Add, ""), "Cancel") << way;
+        EXPECT_EQ(frmAdvSkip(advanced_, nullptr).Display(AdvMode::Add, ""), c.result);
+        EXPECT_EQ(question->asked, c.asked ? QStringList{"Skip|Save changes to the skip?"} : QStringList{});
+        EXPECT_EQ(stayed, std::string(c.answer) == "cmdCancel" && c.asked);
     }
-    EXPECT_EQ(advanced_.List(clsAdvanced::kSkips).Count(), 0);
+    EXPECT_EQ(advanced_.List(clsAdvanced::kSkips).Count(), 1);  // the one saved from the question
 }
 
 TEST_F(AdvDialogTest, TheKeyboardGoesThroughTheFieldsThenTheButtons) {

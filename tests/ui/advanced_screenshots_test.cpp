@@ -30,6 +30,7 @@ void SaveModal(const QString& name, const std::function<void()>& open, std::func
     test::WhenModal<T>([name, prepare](T* dialog) {
         if (prepare) prepare(dialog);
         Save(*dialog, name);
+        test::SaveQuestion discard("cmdDiscard");  // what `prepare` typed is not kept
         dialog->reject();
     });
     open();

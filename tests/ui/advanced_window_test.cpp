@@ -14,6 +14,7 @@
 #include <QTabWidget>
 
 #include "advanced_support.h"
+#include "ui/accessible_names.h"
 #include "install/hotsync.h"
 #include "ui/frm_adv_dialogs.h"
 #include "ui/frm_advanced.h"
@@ -52,17 +53,17 @@ TEST_F(AdvancedWindowTest, SevenTabsWithTheirTooltipsAndControls) {
     };
     ASSERT_EQ(window->Tabs()->count(), 7);
     for (int i = 0; i < 7; ++i) {
-        EXPECT_EQ(window->Tabs()->tabText(i), tabs[i].first);
+        EXPECT_EQ(PlainCaption(window->Tabs()->tabText(i)), tabs[i].first);
         EXPECT_EQ(window->Tabs()->tabToolTip(i), tabs[i].second);
     }
     const char* editCaptions[] = {"Edit Login", "Edit Message", "Edit Code", "Edit Code", "Edit Token", "Edit"};
     for (int tab = 0; tab < 6; ++tab) {
-        EXPECT_EQ(window->AddButton(Tab(tab))->text(), "Add New");
-        EXPECT_EQ(window->EditButton(Tab(tab))->text(), editCaptions[tab]);
+        EXPECT_EQ(PlainCaption(window->AddButton(Tab(tab))->text()), "Add New");
+        EXPECT_EQ(PlainCaption(window->EditButton(Tab(tab))->text()), editCaptions[tab]);
     }
     auto captions = [&](Tab tab, int count) {
         QStringList out;
-        for (int i = 0; i < count; ++i) out << window->TypeOption(tab, i)->text();
+        for (int i = 0; i < count; ++i) out << PlainCaption(window->TypeOption(tab, i)->text());
         return out;
     };
     EXPECT_EQ(captions(frmAdvanced::kMessages, 3),
@@ -79,7 +80,7 @@ TEST_F(AdvancedWindowTest, SevenTabsWithTheirTooltipsAndControls) {
               (QStringList{"Don't create indexes", "Always create indexes", "Prompt during route creation!"}));
     for (int i = 0; i < 3; ++i) EXPECT_EQ(items(window->Alert(i)), (QStringList{"No Alert", "Beep", "Popup Message!"}));
     QStringList labels, frames;
-    for (const QLabel* label : window->findChildren<QLabel*>()) labels << label->text();
+    for (const QLabel* label : window->findChildren<QLabel*>()) labels << PlainCaption(label->text());
     for (const QGroupBox* frame : window->findChildren<QGroupBox*>()) frames << frame->title();
     for (const char* text : {"Define message to appear on the handheld when certain meters or accounts are being read.",
                              "Define codes to be used for meter changeouts.", "Define reasons for not reading a meter.",
@@ -87,8 +88,8 @@ TEST_F(AdvancedWindowTest, SevenTabsWithTheirTooltipsAndControls) {
         EXPECT_TRUE(labels.contains(text)) << text;
     frames.sort();
     EXPECT_EQ(frames, (QStringList{"Alerts", "Excluded Words/Tokens"}));
-    EXPECT_EQ(window->UseLogin()->text(), "Use Login Security");
-    EXPECT_EQ(window->CloseButton()->text(), "Close");
+    EXPECT_EQ(PlainCaption(window->UseLogin()->text()), "Use Login Security");
+    EXPECT_EQ(PlainCaption(window->CloseButton()->text()), "Close");
     EXPECT_TRUE(window->CloseButton()->isDefault());
     EXPECT_FALSE(window->AddButton(frmAdvanced::kLogins)->autoDefault()) << "Enter adds nothing by surprise";
 }
@@ -192,7 +193,7 @@ TEST_F(AdvancedWindowTest, TwoHotSyncUsersAndNoFavorites) {
     EXPECT_EQ(Lines(window->List(frmAdvanced::kFavorites)), (Strings{"Reader 1", "Reader 2"}));
     EXPECT_FALSE(window->UseFavorite()->isEnabled());
     EXPECT_FALSE(window->UseFavorite()->isChecked());
-    EXPECT_EQ(window->UseFavorite()->text(),
+    EXPECT_EQ(PlainCaption(window->UseFavorite()->text()),
               "Use Favorites to select readings file by handheld unit.\n(Define some paths first)");
     EXPECT_FALSE(advanced_.UseFavorite());
 
@@ -206,7 +207,7 @@ TEST_F(AdvancedWindowTest, TwoHotSyncUsersAndNoFavorites) {
     Click(window->EditButton(frmAdvanced::kFavorites));
     EXPECT_EQ(Lines(window->List(frmAdvanced::kFavorites)), (Strings{"Reader 2\t/units/r2.pdb", "Reader 1"}));
     EXPECT_TRUE(window->UseFavorite()->isEnabled());
-    EXPECT_EQ(window->UseFavorite()->text(), "Use Favorites to select readings file by handheld unit.");
+    EXPECT_EQ(PlainCaption(window->UseFavorite()->text()), "Use Favorites to select readings file by handheld unit.");
     test::ClickMark(window->UseFavorite());
     EXPECT_TRUE(advanced_.UseFavorite());
 }

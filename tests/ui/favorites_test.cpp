@@ -7,6 +7,7 @@
 #include <QSettings>
 #include <fstream>
 
+#include "ui/accessible_names.h"
 #include "advanced_support.h"
 #include "core/file_io.h"
 #include "core/identity.h"
@@ -52,8 +53,8 @@ class FavoritesTest : public test::AdvancedFixture {
 TEST_F(FavoritesTest, PickerShowsEachFavoriteWithTheStateOfItsFile) {
     frmFavorites picker(advanced_, home_.Path(), nullptr);
     EXPECT_EQ(picker.windowTitle(), "Favorites");
-    EXPECT_EQ(picker.UseButton()->text(), "Use");
-    EXPECT_EQ(picker.CloseButton()->text(), "Close");
+    EXPECT_EQ(PlainCaption(picker.UseButton()->text()), "Use");
+    EXPECT_EQ(PlainCaption(picker.CloseButton()->text()), "Close");
     const std::string date = QLocale().toString(kModified, QLocale::ShortFormat).toStdString();
     EXPECT_EQ(Lines(picker.List()), (Strings{
                                         "Reader 1\t" + date + "\t" + (home_ / "units/r1/ReadingZAV.pdb").string(),

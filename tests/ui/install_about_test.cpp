@@ -12,6 +12,7 @@
 #include <QSettings>
 #include <QTest>
 
+#include "ui/accessible_names.h"
 #include "accessibility_support.h"
 #include "core/file_io.h"
 #include "core/identity.h"
@@ -64,7 +65,7 @@ TEST_F(InstallWindowTest, ListsTheUnitsWithCheckBoxesAndInstallFollowsTheTicks) 
     AddUnits({"Unit 2", "Unit 1", "Route Truck"});
     Run([](frmUnitInstall* w) {
         EXPECT_EQ(w->windowTitle(), "Install to Unit(s)");
-        EXPECT_EQ(w->Meazura()->text(), "Include files required for Meazura");
+        EXPECT_EQ(PlainCaption(w->Meazura()->text()), "Include files required for Meazura");
         EXPECT_FALSE(w->Meazura()->isChecked());
         EXPECT_EQ(w->InstallButton()->text(), "&Install Unit(s)");
         EXPECT_EQ(w->CancelButton()->text(), "&Cancel");
@@ -109,7 +110,8 @@ TEST_F(InstallWindowTest, ListsTheUnitsWithCheckBoxesAndInstallFollowsTheTicks) 
 }
 
 // Two ticked units with the Meazura files: per unit in list order, the program, the support library
-// and the startup patch. With none of them in the home folder, the installer's messages show the order.
+// and the startup patch, each logged, then a summary. With none of them in the home folder, each missing
+// file is said once (not once per unit) and logged.
 TEST_F(InstallWindowTest, TwoUnitsWithMeazuraScheduleSixFilesInOrder) {
     AddUnits({"Unit 1", "Unit 2", "Unit 3"});
     auto tickFirstAndLast = [](frmUnitInstall* w) {
@@ -119,22 +121,28 @@ TEST_F(InstallWindowTest, TwoUnitsWithMeazuraScheduleSixFilesInOrder) {
         QTest::mouseClick(w->InstallButton(), Qt::LeftButton);
     };
     Run(tickFirstAndLast);
-    const std::string notFound = "ShowMessage(Marquand|Application not found in " + home_.Path().string() + ": ";
-    const V perUnit{notFound + "ZAVELKORN.PRC)", notFound + "MeazuraLib_V302b.prc)",
-                    notFound + "MeazuraStartupPatch_V200b.prc)"};
-    V expected = perUnit;
-    expected.insert(expected.end(), perUnit.begin(), perUnit.end());
-    EXPECT_EQ(fake_.calls, expected);
-    const V warnings{"Warning: Meazura Support extension file failed to install",
-                     "Warning: Meazura Startup patch file failed to install"};
-    EXPECT_EQ(fake_.log, (V{warnings[0], warnings[1], warnings[0], warnings[1]}));
+    const std::string notFound = "Application not found in " + home_.Path().string() + ": ";
+    const std::string why = ": No such file or directory";
+    EXPECT_EQ(fake_.calls, (V{"ShowMessage(Marquand|" + notFound + "ZAVELKORN.PRC" + why + ")",
+                              "ShowMessage(Marquand|" + notFound + "MeazuraLib_V302b.prc" + why + ")",
+                              "ShowMessage(Marquand|" + notFound + "MeazuraStartupPatch_V200b.prc" + why + ")"}));
+    ASSERT_EQ(fake_.log.size(), 8u);
+    EXPECT_EQ(fake_.log[0], "Error: " + notFound + "ZAVELKORN.PRC" + why);
+    EXPECT_EQ(fake_.log[3], "Warning: Meazura Support extension file failed to install");
+    EXPECT_EQ(fake_.log.back(), "Warning: Install to Unit(s): 0 of 6 files scheduled for 2 units");
 
     fake_.calls.clear();
     fake_.log.clear();
     AddProgramFiles();
     Run(tickFirstAndLast);
     EXPECT_TRUE(fake_.calls.empty());
-    EXPECT_TRUE(fake_.log.empty());
+    EXPECT_EQ(fake_.log, (V{"Info: ZAVELKORN.PRC copied to HotSync install folder for Unit 1",
+                            "Info: MeazuraLib_V302b.prc copied to HotSync install folder for Unit 1",
+                            "Info: MeazuraStartupPatch_V200b.prc copied to HotSync install folder for Unit 1",
+                            "Info: ZAVELKORN.PRC copied to HotSync install folder for Unit 3",
+                            "Info: MeazuraLib_V302b.prc copied to HotSync install folder for Unit 3",
+                            "Info: MeazuraStartupPatch_V200b.prc copied to HotSync install folder for Unit 3",
+                            "Info: Install to Unit(s): 6 files scheduled for 2 units"}));
     for (const char* unit : {"Unit 1", "Unit 3"}) {
         for (const char* f : {"ZAVELKORN.PRC", kMeazuraLibFile, kMeazuraStartupPatchFile})
             EXPECT_TRUE(fs::exists(Install(unit) / f)) << unit << " " << f;
@@ -193,7 +201,7 @@ TEST(AboutWindow, ShowsTheVersionRecordAndTheQtVersionAndOkClosesIt) {
     test::WhenModal<frmAbout>([](frmAbout* w) {
         auto* ok = w->findChild<QPushButton*>("cmdOK");
         ASSERT_NE(ok, nullptr);
-        EXPECT_EQ(ok->text(), "OK");
+        EXPECT_EQ(PlainCaption(ok->text()), "OK");
         QTest::mouseClick(ok, Qt::LeftButton);
     });
     EXPECT_EQ(about.exec(), QDialog::Accepted);

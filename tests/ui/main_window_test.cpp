@@ -5,12 +5,17 @@
 #include <QAction>
 #include <QFile>
 #include <QMenuBar>
+#include <QElapsedTimer>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSettings>
 #include <QTest>
+#include <QTimer>
 #include <fstream>
 
+#include "ui/accessible_names.h"
 #include "core/errors.h"
+#include "core/file_io.h"
 #include "core/identity.h"
 #include "exchange/exchange.h"
 #include "setup/dist.h"
@@ -85,7 +90,7 @@ TEST_F(MainWindowTest, CommandsShowTheirCaptionsAndTooltips) {
         SCOPED_TRACE(c.name);
         QPushButton* button = Button(c.name);
         ASSERT_NE(button, nullptr);
-        EXPECT_EQ(button->text(), c.caption);
+        EXPECT_EQ(PlainCaption(button->text()), c.caption);
         EXPECT_EQ(button->toolTip(), c.tooltip);
     }
     // The picture buttons are named by their tooltips.
@@ -93,7 +98,7 @@ TEST_F(MainWindowTest, CommandsShowTheirCaptionsAndTooltips) {
         EXPECT_EQ(Button(name)->accessibleName(), Button(name)->toolTip()) << name;
     const std::pair<const char*, const char*> menus[] = {
         {"mnuViewer", "Viewer..."},
-        {"mnuExit", "E&xit"},
+        {"mnuExit", "Exit"},
         {"mnuRoute", "Make Route Download File"},
         {"mnuReRead", "Make ReRead Download File"},
         {"mnuReading", "Process Readings File"},
@@ -107,7 +112,7 @@ TEST_F(MainWindowTest, CommandsShowTheirCaptionsAndTooltips) {
     for (const auto& [name, caption] : menus) {
         SCOPED_TRACE(name);
         ASSERT_NE(Action(name), nullptr);
-        EXPECT_EQ(Action(name)->text(), caption);
+        EXPECT_EQ(PlainCaption(Action(name)->text()), caption);
     }
     EXPECT_EQ(main_->windowTitle(), "ZavDepot v3.0.0");
     EXPECT_EQ(MainTitle("PENDREL"), "ZavDepot");
@@ -182,6 +187,74 @@ TEST_F(MainWindowTest, ConversionShowsItsProgressOnAPanelAndHoldsEveryOtherComma
     EXPECT_EQ(frontend_->fake.progress, (std::vector<std::pair<long, long>>{{300, 150}}));
 }
 
+// Converters report progress at every meter. The display follows at most 30 times a second, repaints
+// only when the bar's drawn width changes, and the window's events run at that pace too (a run of many
+// thousand reports must not spend its time on the screen), yet often enough to stay responsive.
+TEST_F(MainWindowTest, ProgressFollowsTheWorkAtMostThirtyTimesASecond) {
+    main_->show();
+    QApplication::processEvents();
+    struct Counter : QObject {
+        int paints = 0;
+        bool eventFilter(QObject*, QEvent* event) override {
+            paints += event->type() == QEvent::Paint;
+            return false;
+        }
+    };
+    struct Case {
+        const char* what;
+        bool moving;  // the bar grows, or the work reports the same point again and again
+    };
+    for (const Case c : {Case{"moving bar", true}, Case{"still bar", false}}) {
+        SCOPED_TRACE(c.what);
+        Counter counter;
+        int turns = 0;  // how often the window's events ran
+        QTimer eventTurns;
+        QObject::connect(&eventTurns, &QTimer::timeout, [&] { ++turns; });
+        qint64 ran = 0;
+        main_->SetConversion(Conversion::Route, {[&] {
+                                 main_->Panel().installEventFilter(&counter);
+                                 eventTurns.start(0);
+                                 QElapsedTimer clock;
+                                 clock.start();
+                                 const long max = 10'000'000;
+                                 for (long i = 0; clock.elapsed() < 400; ++i)
+                                     SetProgressButton(max, c.moving ? std::min(i * 10, max) : 5);
+                                 ran = clock.elapsed();
+                                 eventTurns.stop();
+                                 main_->Panel().removeEventFilter(&counter);
+                                 return true;
+                             }});
+        main_->RunConversion(Conversion::Route);
+        const int allowed = static_cast<int>(ran * kProgressPerSecond / 1000) + 2;
+        EXPECT_LE(turns, allowed);
+        EXPECT_GE(turns, 4);  // the window stayed responsive
+        EXPECT_LE(counter.paints, allowed);
+        if (!c.moving) {
+            EXPECT_LE(counter.paints, 1);  // a bar that does not move is not drawn again
+        }
+    }
+}
+
+// A run with many warnings: 30,000 lines reach the log, in order, well under a second, the newest in view.
+TEST_F(MainWindowTest, ThirtyThousandLogLinesTakeWellUnderASecond) {
+    main_->show();
+    QElapsedTimer clock;
+    clock.start();
+    for (int i = 0; i < 30000; ++i) main_->AddLog("Warning: Meter " + std::to_string(i) + " read outside its range");
+    QApplication::processEvents();
+    main_->repaint();
+    EXPECT_LT(clock.elapsed(), 1000);
+    const QString text = main_->Log().Text();
+    EXPECT_EQ(text.count('\n'), 30000);
+    EXPECT_TRUE(text.endsWith("Meter 29999 read outside its range\n"));
+    EXPECT_TRUE(text.startsWith("Warning: Meter 0 read"));
+    QScrollBar* bar = main_->Log().verticalScrollBar();
+    EXPECT_EQ(bar->value(), bar->maximum());
+    main_->ClearLog();
+    EXPECT_TRUE(main_->Log().IsEmpty());
+    EXPECT_EQ(main_->Log().Text(), "");
+}
+
 TEST_F(MainWindowTest, UnfinishedConversionAsksToCheckTheLog) {
     main_->ClearLog();
     main_->SetConversion(Conversion::Route, {[] {
@@ -208,13 +281,19 @@ TEST_F(MainWindowTest, ReadingCommandChoosesItsSourceFirstAndFollowsUpASuccess) 
     bool choose = false;
     main_->SetConversion(Conversion::Reading,
                          {[&] { return steps.push_back("convert"), true; },
-                          [&] { return steps.push_back("choose"), choose; }, [&] { steps.push_back("reports"); }});
+                          [&] { return steps.push_back("choose"), choose; },
+                          [&] {
+                              // The reports' windows wait for the user: the normal pointer, not the busy one.
+                              EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+                              steps.push_back("reports");
+                          }});
     main_->RunConversion(Conversion::Reading);  // nothing chosen: stops without a word
     EXPECT_EQ(steps, (std::vector<std::string>{"choose"}));
     choose = true;
     main_->RunConversion(Conversion::Reading);
     EXPECT_EQ(steps, (std::vector<std::string>{"choose", "choose", "convert", "reports"}));
     EXPECT_TRUE(Calls().empty());
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
 TEST_F(MainWindowTest, ClearLogEmptiesTheLogAndDisablesItselfAndOpenLog) {
@@ -243,23 +322,49 @@ TEST_F(MainWindowTest, OpenLogHandsTheWholeLogToTheTextEditor) {
     EXPECT_EQ(read(opened[0]), "");
     EXPECT_EQ(read(opened[1]), "Info: caf\u00E9 \u20AC 5\n\nError: last\n");
 
+    // Without an application for plain text, the log shows in the program's own text window.
+    std::vector<QString> shown;
     main_->OpenInEditor = [](const QString&) { return false; };
+    main_->ShowTextWindow = [&](const QString& path) { shown.push_back(path); };
     main_->OpenLog();
-    ASSERT_EQ(Calls().size(), 1u);
-    EXPECT_EQ(Calls()[0].rfind("ShowMessage(Error|Unable to start a text editor for ", 0), 0u);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(read(shown[0]), "Info: caf\u00E9 \u20AC 5\n\nError: last\n");
+    EXPECT_TRUE(Calls().empty());
 }
 
-TEST_F(MainWindowTest, EditButtonsOpenTheSourceFilesFromTheHomeFolder) {
+// The picture buttons show the sources as text whatever their extension: in the desktop's application for
+// plain text, else in the program's own window. A missing source is reported as missing, naming the file
+// and why; an empty setting as not specified.
+TEST_F(MainWindowTest, EditButtonsShowTheSourceFilesFromTheHomeFolder) {
     std::vector<QString> opened;
-    main_->OpenInEditor = [&](const QString& path) { return opened.push_back(path), true; };
-    exchange_.RouteSource = "routes/route.txt";
-    exchange_.ReReadSource = "/data/rereads.txt";
+    std::vector<QString> shown;
+    bool hasTextApplication = true;
+    main_->OpenInEditor = [&](const QString& path) { return hasTextApplication && (opened.push_back(path), true); };
+    main_->ShowTextWindow = [&](const QString& path) { shown.push_back(path); };
+    test::TempDir elsewhere;
+    std::filesystem::create_directories(home_ / "routes");
+    WriteFileBytes(home_ / "routes/route.dat", "1,2,3\r\n");
+    WriteFileBytes(elsewhere / "rereads.txt", "4\r\n");
+    exchange_.RouteSource = "routes/route.dat";
+    exchange_.ReReadSource = (elsewhere / "rereads.txt").string();
     QTest::mouseClick(Button("cmdRouteEdit"), Qt::LeftButton);
     QTest::mouseClick(Button("cmdReReadEdit"), Qt::LeftButton);
+    const QString route = QString::fromStdString((home_ / "routes/route.dat").string());
+    EXPECT_EQ(opened, (std::vector<QString>{route, QString::fromStdString((elsewhere / "rereads.txt").string())}));
+    hasTextApplication = false;
+    QTest::mouseClick(Button("cmdRouteEdit"), Qt::LeftButton);
+    EXPECT_EQ(shown, std::vector<QString>{route});
+    EXPECT_TRUE(Calls().empty());
+
     exchange_.RouteSource = "";
-    QTest::mouseClick(Button("cmdRouteEdit"), Qt::LeftButton);  // nothing to open
-    EXPECT_EQ(opened, (std::vector<QString>{QString::fromStdString((home_ / "routes/route.txt").string()),
-                                            "/data/rereads.txt"}));
+    exchange_.ReReadSource = "gone.dat";
+    QTest::mouseClick(Button("cmdRouteEdit"), Qt::LeftButton);
+    QTest::mouseClick(Button("cmdReReadEdit"), Qt::LeftButton);
+    EXPECT_EQ(Calls(), (std::vector<std::string>{
+                           "ShowMessage(Marquand|Route Source not specified)",
+                           "ShowMessage(Marquand|ReRead Source does not exist: " + (home_ / "gone.dat").string() +
+                               ": No such file or directory)"}));
+    EXPECT_EQ(shown.size(), 1u);
 }
 
 TEST_F(MainWindowTest, FirstRunOffersADistributionAndLoadsTheSettingsEitherWay) {

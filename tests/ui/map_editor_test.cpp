@@ -350,13 +350,49 @@ TEST_F(MapEditorTest, DeleteAsksThenRemovesTheFileAndAnswersDeleted) {
                                                      "AskYesNo(Delete Map|Delete the map Old?)"}));
 }
 
-TEST_F(MapEditorTest, ClosingWithoutSavingAnswersTheNameItWasGiven) {
-    std::ofstream(folder_ / "Keep.zcm") << "ZAV=1.1\r\nMAPTYPE=1\r\n";
-    auto w = Open(kMapRoute, "Keep");
+// Closing (Escape or the close box) with changes not saved asks first: Save writes them and closes,
+// Discard closes and leaves the file as it was, Cancel keeps the window open with the changes. Nothing
+// changed: the window closes without a question and answers the name it was given.
+TEST_F(MapEditorTest, ClosingWithUnsavedChangesAsksToSaveDiscardOrCancel) {
+    const std::string stored = "ZAV=1.1\r\nMAPTYPE=1\r\n";
+    struct Case {
+        const char* answer;
+        bool escape;  // else the close box
+        bool change;
+        bool closes;
+        bool written;
+    };
+    const Case cases[] = {
+        {"cmdDiscard", true, true, true, false},  {"cmdCancel", true, true, false, false},
+        {"cmdSave", true, true, true, true},      {"cmdCancel", false, true, false, false},
+        {"cmdDiscard", false, true, true, false}, {"cmdCancel", true, false, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.answer) + (c.escape ? " Escape" : " close box") + (c.change ? "" : " unchanged"));
+        std::ofstream(folder_ / "Keep.zcm", std::ios::trunc) << stored;
+        auto w = Open(kMapRoute, "Keep");
+        if (c.change) Choose(w->TypeList(), "Delimited");
+        test::SaveQuestion question(c.answer);
+        if (c.escape)
+            QTest::keyClick(w.get(), Qt::Key_Escape);
+        else
+            w->close();
+        EXPECT_EQ(question.asked, c.change ? QStringList{"Edit Route Map: Keep|Save changes to the map Keep?"}
+                                           : QStringList{});
+        EXPECT_EQ(w->isVisible(), !c.closes);
+        EXPECT_EQ(w->Result(), "Keep");
+        EXPECT_EQ(FileText("Keep.zcm") != stored, c.written);
+        if (!c.closes) {
+            EXPECT_EQ(w->TypeList()->currentText(), "Delimited");  // the edits are still there
+        }
+    }
+    // A new map, named only when saved.
+    auto w = Open(kMapRoute, "");
     Choose(w->TypeList(), "Delimited");
-    w->reject();
-    EXPECT_EQ(w->Result(), "Keep");
-    EXPECT_EQ(FileText("Keep.zcm"), "ZAV=1.1\r\nMAPTYPE=1\r\n");
+    test::SaveQuestion question("cmdDiscard");
+    w->close();
+    EXPECT_EQ(question.asked, QStringList{"New Route Map|Save changes to the new map?"});
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder_.Path()), {}), 1);  // Keep.zcm alone
 }
 
 TEST_F(MapEditorTest, EveryControlHasANameAndTheKeyboardReadsTheWindowInOrder) {

@@ -14,6 +14,7 @@
 #include <QTest>
 #include <fstream>
 
+#include "ui/accessible_names.h"
 #include "accessibility_support.h"
 #include "core/identity.h"
 #include "exchange/exchange.h"
@@ -79,30 +80,31 @@ TEST_F(OptionsTest, ShowsItsTabsCaptionsTooltipsAndFormatLists) {
         {"PRC/PDB Installation", "Handling of PRC/PDB files"},
     };
     for (int i = 0; i < 4; ++i) {
-        EXPECT_EQ(tabs->tabText(i), expected[i].first);
+        EXPECT_EQ(PlainCaption(tabs->tabText(i)), expected[i].first);
         EXPECT_EQ(tabs->tabToolTip(i), expected[i].second);
     }
     for (int use : {kMapRoute, kMapReRead})
         EXPECT_EQ(Items(w->FormatBox(use)),
                   (QStringList{"Palm Database File (PDB)", "Palm Resource File (PRC)", "Virtual File System (VFS)"}));
     EXPECT_EQ(w->FormatBox(kMapReading), nullptr);
-    EXPECT_EQ(w->BrowseSourceButton(kMapRoute)->text(), "&Browse ...");
-    EXPECT_EQ(w->EditMapButton(kMapOrphan)->text(), "Edit Map");
-    EXPECT_EQ(w->NewMapButton(kMapOrphan)->text(), "New Map");
-    EXPECT_EQ(w->InstallOption()->text(), "Install the PRC/PDB ready for hotsync.");
+    EXPECT_EQ(PlainCaption(w->BrowseSourceButton(kMapRoute)->text()), "Browse ...");
+    EXPECT_EQ(PlainCaption(w->BrowseDestinationButton(kMapOrphan)->text()), "Browse ...");
+    EXPECT_EQ(PlainCaption(w->EditMapButton(kMapOrphan)->text()), "Edit Map");
+    EXPECT_EQ(PlainCaption(w->NewMapButton(kMapOrphan)->text()), "New Map");
+    EXPECT_EQ(PlainCaption(w->InstallOption()->text()), "Install the PRC/PDB ready for hotsync.");
     EXPECT_EQ(w->InstallOption()->toolTip(),
               "Copy the created route file to the install directory for a handheld unit.");
     EXPECT_EQ(w->PromptBox()->toolTip(),
               "If checked, the choice of the Destination Handheld is made during Route ZAV creation.");
     EXPECT_EQ(w->LeaveBox()->toolTip(), "Check to leave copy of Route ZAV file in destination.");
-    EXPECT_EQ(w->JustWriteOption()->text(), "Just write the PRC/PDB file.");
+    EXPECT_EQ(PlainCaption(w->JustWriteOption()->text()), "Just write the PRC/PDB file.");
     EXPECT_EQ(w->JustWriteOption()->toolTip(),
               "The file is left in the destination directory.  You must manually install it onto a handheld.");
-    EXPECT_EQ(w->ReplaceOption()->text(), "Replace file each time readings are processed (may lose data)");
-    EXPECT_EQ(w->AppendOption()->text(), "Create or append to file (continues to grow until deleted)");
-    EXPECT_EQ(w->OkButton()->text(), "OK");
-    EXPECT_EQ(w->CancelButton()->text(), "Cancel");
-    EXPECT_EQ(w->ApplyButton()->text(), "Apply");
+    EXPECT_EQ(PlainCaption(w->ReplaceOption()->text()), "Replace file each time readings are processed (may lose data)");
+    EXPECT_EQ(PlainCaption(w->AppendOption()->text()), "Create or append to file (continues to grow until deleted)");
+    EXPECT_EQ(PlainCaption(w->OkButton()->text()), "OK");
+    EXPECT_EQ(PlainCaption(w->CancelButton()->text()), "Cancel");
+    EXPECT_EQ(PlainCaption(w->ApplyButton()->text()), "Apply");
     EXPECT_EQ(w->SelectedTab(), 1);
 
     w->resize(100, 100);
@@ -215,6 +217,49 @@ TEST_F(OptionsTest, InstallControlsFollowTheOptionsAndThePrompt) {
     EXPECT_FALSE(w->OrphanFrame()->isHidden());
     w->OrphanConvertBox()->setChecked(false);
     EXPECT_TRUE(w->OrphanFrame()->isHidden());
+}
+
+// Esc and the close box, with edits not applied, ask "Save changes to the setup?": Save applies them
+// and closes, Discard closes without saving, Cancel keeps the window with the edits. "Cancel" is an
+// explicit discard and asks nothing; nothing changed since opening or since "Apply" asks nothing either.
+TEST_F(OptionsTest, ClosingWithEditsNotAppliedAsksWhetherToSaveThem) {
+    struct Case {
+        const char* how;  // "escape", "close box", "cancel button", "applied"
+        const char* answer;
+        bool edit;
+        bool asked;
+        bool closes;
+        bool saved;
+    };
+    const Case cases[] = {
+        {"escape", "cmdDiscard", true, true, true, false},  {"escape", "cmdCancel", true, true, false, false},
+        {"escape", "cmdSave", true, true, true, true},      {"close box", "cmdSave", true, true, true, true},
+        {"close box", "cmdSave", false, false, true, false}, {"cancel button", "cmdSave", true, false, true, false},
+        {"applied", "cmdSave", true, false, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.how) + " " + c.answer + (c.edit ? "" : " unchanged"));
+        exchange_.RouteSource = "";
+        exchange_.SaveSettings();
+        auto w = Open();
+        w->show();
+        if (c.edit) w->SourceBox(kMapRoute)->setText("typed.txt");
+        if (std::string(c.how) == "applied") w->Apply();
+        test::SaveQuestion question(c.answer);
+        const std::string how = c.how;
+        if (how == "escape" || how == "applied")
+            QTest::keyClick(w.get(), Qt::Key_Escape);
+        else if (how == "close box")
+            w->close();
+        else
+            QTest::mouseClick(w->CancelButton(), Qt::LeftButton);
+        EXPECT_EQ(question.asked, c.asked ? QStringList{"Setup|Save changes to the setup?"} : QStringList{});
+        EXPECT_EQ(w->isVisible(), !c.closes);
+        EXPECT_EQ(Stored("Route", "Source"), c.saved ? "typed.txt" : "");
+        if (!c.closes) {
+            EXPECT_EQ(w->SourceBox(kMapRoute)->text(), "typed.txt");
+        }
+    }
 }
 
 TEST_F(OptionsTest, FourInstallChoicesChangeMemoryAtOnceButOnlyApplySavesThem) {

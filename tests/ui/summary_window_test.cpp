@@ -239,7 +239,7 @@ TEST_F(SummaryWindowTest, TheReportsWindowOffersTheSummaryReportAndTheWindow) {
     frmReports reports;
     test::WhenModal<frmReports>([](frmReports* w) {
         EXPECT_FALSE(w->CheckBox(kReportSummary)->isChecked());
-        EXPECT_EQ(w->PreviewButton(kReportSummary)->text(), "Summary");
+        EXPECT_EQ(w->PreviewButton(kReportSummary)->text(), "&Summary");
         EXPECT_EQ(w->CheckBox(kReportSummary)->accessibleName(), "Print Summary Report");
         EXPECT_EQ(w->SummaryWindowButton()->text(), "Summary &Window...");
         EXPECT_EQ(test::UnnamedControls(w), QStringList());

@@ -6,6 +6,8 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QStringList>
 #include <QTimer>
 #include <QWidget>
@@ -69,5 +71,26 @@ void WhenModal(std::function<void(T*)> act, int triesLeft = 1000) {
         WhenModal<T>(std::move(act), triesLeft - 1);
     });
 }
+
+// Answers the question "Save changes to ...?" with the button `answer` ("cmdSave", "cmdDiscard" or
+// "cmdCancel") each time it is asked while this object lives, and keeps the questions' texts.
+class SaveQuestion {
+  public:
+    explicit SaveQuestion(const char* answer) {
+        QObject::connect(&poll_, &QTimer::timeout, [this, answer] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box || box->objectName() != "msgSaveChanges") return;
+            asked << box->windowTitle() + "|" + box->text();
+            if (const QString folder = qEnvironmentVariable("ZAV_SCREENSHOTS"); !folder.isEmpty())
+                box->grab().save(folder + "/msgSaveChanges.png");
+            box->findChild<QPushButton*>(answer)->click();
+        });
+        poll_.start(5);
+    }
+    QStringList asked;
+
+  private:
+    QTimer poll_;
+};
 
 }  // namespace zav::test

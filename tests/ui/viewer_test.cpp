@@ -264,11 +264,13 @@ TEST_F(ViewerTest, CommandRemembersTheFileAndPreselectsItNextTime) {
     EXPECT_TRUE(fake_.log.empty());
 }
 
-// A damaged or missing file: the run-log line, no viewer and no box. A cancelled dialog remembers nothing.
+// A damaged or missing file: the run-log line and a box, each naming the file and why; no viewer. A
+// cancelled dialog remembers nothing.
 TEST_F(ViewerTest, UnreadableFileIsLoggedAndShowsNoWindow) {
     for (const char* name : {"bad_offset_past_end.pdb", "bad_vfs_length_past_end.vfs"}) {
         SCOPED_TRACE(name);
         fake_.log.clear();
+        fake_.calls.clear();
         const QString path = QString::fromStdString(Fixture(name).string());
         bool viewerOpened = false;
         QTimer guard;  // were a viewer to open, this notes it and closes it, so the test ends either way
@@ -285,8 +287,10 @@ TEST_F(ViewerTest, UnreadableFileIsLoggedAndShowsNoWindow) {
         test::WhenModal<QFileDialog>([](QFileDialog* dialog) { static_cast<QDialog*>(dialog)->accept(); });
         RunViewer(nullptr, dir_.Path());
         EXPECT_FALSE(viewerOpened);
-        EXPECT_EQ(fake_.log, std::vector<std::string>{"Error: Could not read ZAV file"});
-        EXPECT_TRUE(fake_.calls.empty());
+        const std::string why = path.toStdString() + ": damaged, or not a route or readings database";
+        EXPECT_EQ(fake_.log, std::vector<std::string>{"Error: Could not read ZAV file " + why});
+        EXPECT_EQ(fake_.calls,
+                  std::vector<std::string>{"ShowMessage(Marquand|Unable to display file\r\nCould not read ZAV file " + why + ")"});
         EXPECT_EQ(RememberedViewerFile(), path);
     }
     RememberViewerFile("");
