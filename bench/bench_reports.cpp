@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "core/file_io.h"
 #include "core/frontend.h"
 #include "reports/recording_surface.h"
 #include "reports/report.h"
@@ -34,6 +35,7 @@ struct Fixture {
         fs::create_directories(dir);
         zav::test::ReadingsBuilder b;
         b.Header(40, {{"ResponseText", std::string("UNIT07")}});
+        for (int r = 1; r <= 40; ++r) b.Route(r, std::to_string(400 + r));  // whole: every route announced
         for (int i = 0; i < kMeters; ++i) {
             const bool note = i % 7 == 0;
             b.Meter(1 + i / 750, {{"MeterTagNbr", 100000 + i},
@@ -89,7 +91,7 @@ void BM_ReadingReportPdf(benchmark::State& state) {
     EnsureGui();
     Fixture& f = TheFixture();
     for (auto _ : state) {
-        zav::PdfSurface pdf((f.dir / "report.pdf").string());
+        zav::PdfSurface pdf([&f](std::string_view bytes) { zav::WriteFileBytes(f.dir / "report.pdf", bytes); });
         zav::clsReport report;
         report.Engine().OutputDevice = &pdf;
         if (!report.Begin(false, f.readings, zav::kReportReadings, "")) state.SkipWithError("report failed");

@@ -53,7 +53,7 @@ clsAdvanced::~clsAdvanced() {
     try {
         SaveValues();
     } catch (...) {
-        // A failed save at release is not reported, as no failed write of this store is.
+        // Released without a window to say so: what the window could not save stays unsaved.
     }
 }
 
@@ -121,7 +121,7 @@ std::int16_t clsAdvanced::LoadValues() {
 }
 
 void clsAdvanced::SaveList(ListId id) {
-    for (AdvEntry& entry : lists_[id].Entries()) {
+    for (const AdvEntry& entry : lists_[id].Entries()) {
         if (!entry.changed) continue;
         if (entry.deleted) {
             registry_.DeleteValue({kLocalMachine, kSettingsKey, kListKeys[id], entry.key});
@@ -131,7 +131,6 @@ void clsAdvanced::SaveList(ListId id) {
             if (id == kTokAddress || id == kTokOwner) data.clear();
             Write(kListKeys[id], entry.key, data);
         }
-        entry.changed = false;
     }
 }
 
@@ -141,6 +140,9 @@ std::int16_t clsAdvanced::SaveValues() {
         kSecLogins, kSecMessages, kSecMessages, kSecMessages, kSecTokens, kSecTokens,
         kSecChangeouts, kSecChangeouts, kSecChangeouts, kSecChangeouts, kSecFavorites, kSecSkips,
     };
+    // One transaction: a store that cannot take the changes (full disk, read-only or locked store)
+    // keeps what it had, and the changes stay marked here so that a later save writes them.
+    RegistryStore::WriteBatch batch(registry_.Store());
     for (int s = 0; s < kSectionCount; ++s) {
         const auto section = static_cast<Section>(s);
         if (!sectionChanged_[section]) continue;
@@ -157,6 +159,14 @@ std::int16_t clsAdvanced::SaveValues() {
         }
         for (int id = 0; id < kListCount; ++id)
             if (kSectionOf[id] == section) SaveList(static_cast<ListId>(id));
+    }
+    batch.Commit();
+    for (int s = 0; s < kSectionCount; ++s) {
+        const auto section = static_cast<Section>(s);
+        if (!sectionChanged_[section]) continue;
+        for (int id = 0; id < kListCount; ++id)
+            if (kSectionOf[id] == section)
+                for (AdvEntry& entry : lists_[id].Entries()) entry.changed = false;
         sectionChanged_[section] = false;
     }
     return 0;

@@ -27,6 +27,9 @@ public:
     clsAdvanced& operator=(const clsAdvanced&) = delete;
 
     std::int16_t LoadValues();
+    // Saves the changed sections in one store transaction; returns 0. THROWS RuntimeError (naming the
+    // store and the reason) when the store cannot take them: nothing is stored then, and the changes
+    // stay marked, so a later save writes them.
     std::int16_t SaveValues();
 
     bool UseLoginSecurity() const { return useLogin_; }

@@ -3,9 +3,12 @@
 
 #include "cli/command.h"
 #include "core/errors.h"
+#include "core/file_io.h"
+#include "core/frontend.h"
 #include "core/home.h"
 #include "core/identity.h"
 #include "core/output_file.h"
+#include "core/overwrite.h"
 #include "core/text.h"
 #include "hostformats/host_formats.h"
 #include "setup/registry_store.h"
@@ -25,8 +28,15 @@ const std::filesystem::path& CliContext::Home() {
 }
 
 RegistryStore& CliContext::Store() {
-    if (!store_) store_ = std::make_unique<RegistryStore>(Home() / "registry.sqlite3");
+    if (!store_) store_ = std::make_unique<RegistryStore>(SettingsStoreFile(Home()));
     return *store_;
+}
+
+bool RefusedAsInput(const std::filesystem::path& path) {
+    const std::string problem = NotAFileProblem(path);
+    if (problem.empty()) return false;
+    AddLog(ErrorLine(problem));
+    return true;
 }
 
 int RunCommandLine(int argc, char** argv, const DesktopStarter& desktop) {
@@ -90,7 +100,7 @@ int RunCommandLine(int argc, char** argv, const DesktopStarter& desktop) {
         try {
             return desktop(ctx.Home(), !words.empty());
         } catch (const RuntimeError& e) {
-            std::cerr << "Error: " << e.Description() << '\n';
+            std::cerr << ErrorLine(e.Description()) << '\n';
             return kExitFailed;
         }
     }
@@ -109,7 +119,7 @@ int RunCommandLine(int argc, char** argv, const DesktopStarter& desktop) {
         return kExitUsage;
     } catch (const RuntimeError& e) {
         terminal.EndProgress();
-        std::cerr << "Error: " << e.Description() << '\n';
+        std::cerr << ErrorLine(e.Description()) << '\n';
         return kExitFailed;
     } catch (const std::exception& e) {
         terminal.EndProgress();

@@ -43,6 +43,7 @@ class InstallCommand final : public Command {
             const std::string program = HandheldProgramFile(ctx.executableName);
             return InstallUnits({unit}, meazura_, program, ctx.Home()) ? kExitOk : kExitFailed;
         }
+        if (RefusedAsInput(file_)) return kExitFailed;
         clsInstaller installer(desktop);
         return installer.PRC(unit, std::filesystem::absolute(file_).string()) == 0 ? kExitOk : kExitFailed;
     }

@@ -6,6 +6,7 @@
 #include <variant>
 
 #include "cli/command.h"
+#include "core/errors.h"
 #include "core/identity.h"
 #include "setup/registry.h"
 
@@ -48,11 +49,14 @@ public:
         }
         if (set_->parsed()) {
             if (registry.SaveValue(value_, hive)) return kExitOk;
-            std::cerr << "Error: the value could not be written to " << ctx.Store().File().string() << '\n';
+            std::cerr << ErrorLine(ctx.Store().WriteFailure()) << '\n';
             return kExitFailed;
         }
         const auto deleted = registry.DeleteValue(hive);
-        return deleted.value_or(false) ? kExitOk : kExitFailed;
+        if (deleted.value_or(false)) return kExitOk;
+        if (!ctx.Store().LastWriteError().empty())
+            std::cerr << ErrorLine(ctx.Store().WriteFailure()) << '\n';  // not just a missing value
+        return kExitFailed;
     }
 
 private:

@@ -11,15 +11,19 @@
 #include <map>
 #include <memory>
 #include <optional>
-#include <system_error>
 
 #include "cli/command.h"
+#include "core/errors.h"
 #include "core/frontend.h"
+#include "core/home.h"
+#include "core/output_file.h"
+#include "core/overwrite.h"
 #include "core/program_files.h"
 #include "qtsurface/pdf_module.h"
 #include "reports/reading_report.h"
 #include "reports/report_rows.h"
 #include "reports/surface.h"
+#include "zav/readings_tally.h"
 #include "zav/zav.h"
 
 namespace zav {
@@ -54,6 +58,12 @@ CreatePdfSurfaceFn LoadPdfModule(std::string& error) {
     return create;
 }
 
+// The PDF module hands the finished document here: it goes into the output file (THROWS on a write error,
+// which ends the report as failed).
+void DeliverTo(void* out, const char* bytes, std::size_t size) {
+    static_cast<OutputFile*>(out)->Write(std::string_view(bytes, size));
+}
+
 class ReportCommand final : public Command {
   public:
     std::string Name() const override { return "report"; }
@@ -75,32 +85,46 @@ class ReportCommand final : public Command {
                        "The report's title (instead of \"Reading Report\", \"Exception Report\" ...)");
     }
 
-    int Run(CliContext&) override {
+    int Run(CliContext& ctx) override {
         std::string kind = kind_;
         for (char& c : kind) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        if (!clsZAV::ReadFileVersion(readings_)) {
-            AddLog(CouldNotReadZAV(readings_));
+        if (RefusedAsInput(readings_)) return kExitFailed;
+        {
+            // A database that cannot be read, or is damaged, is refused before anything is asked.
+            clsZAV db;
+            if (db.OpenZAVWithFileVersion(readings_)) {
+                AddLog(CouldNotReadZAV(readings_));
+                return kExitFailed;
+            }
+            if (!CheckReadingsWhole(db)) return kExitFailed;
+        }
+        const std::string shown = "PDF file " + pdf_;
+        if (const std::string problem = ProtectedOutputProblem(pdf_, shown, {{readings_, "the readings database"}},
+                                                               ResolveHomeFolder(ctx.homeOption));
+            !problem.empty()) {
+            AddLog(problem);
             return kExitFailed;
         }
-        std::error_code ec;
-        if (fs::equivalent(readings_, pdf_, ec)) {
-            CurrentFrontend().ShowMessage("The PDF file cannot be the readings database.", "Error");
-            return kExitFailed;
-        }
+        if (!ConfirmOverwrite(pdf_, "PDF file", pdf_)) return kExitFailed;
         std::string error;
         const CreatePdfSurfaceFn create = LoadPdfModule(error);
         if (!create) {
             CurrentFrontend().ShowMessage(error, "Error");
             return kExitFailed;
         }
-        std::unique_ptr<Surface> pdf(create(pdf_.c_str()));
-        const int reportKind = kKinds.at(kind);
-        const std::unique_ptr<ReadingReport> report = MakeReadingReport(reportKind);
-        report->Engine().OutputDevice = pdf.get();
-        const bool written = report->Begin(false, readings_, reportKind, title_);
-        pdf.reset();  // closes the file
-        if (!written) {
-            fs::remove(pdf_, ec);  // no half-written report is left behind
+        try {
+            // The PDF takes the place of an older one only once it is complete and on disk.
+            OutputFile out(pdf_, shown);
+            std::unique_ptr<Surface> pdf(create(&DeliverTo, &out));
+            const int reportKind = kKinds.at(kind);
+            const std::unique_ptr<ReadingReport> report = MakeReadingReport(reportKind);
+            report->Engine().OutputDevice = pdf.get();
+            const bool written = report->Begin(false, readings_, reportKind, title_);
+            pdf.reset();
+            if (!written) return kExitFailed;  // the unfinished file is removed with `out`
+            out.Finish();
+        } catch (const RuntimeError& e) {
+            AddLog(ErrorLine(e.Description()));
             return kExitFailed;
         }
         return kExitOk;

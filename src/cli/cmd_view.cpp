@@ -32,7 +32,8 @@ class ViewCommand final : public Command {
         app.add_flag("--json", json_, "Print the container, header identity, version and every record as JSON");
     }
 
-    int Run(CliContext& ctx) override {
+    int Run(CliContext&) override {
+        if (RefusedAsInput(file_)) return kExitFailed;
         if (json_) {
             std::string text;
             if (!ZAVToJson(file_, text)) {

@@ -43,6 +43,10 @@ class CliContext {
     std::unique_ptr<RegistryStore> store_;
 };
 
+// Refuses an input that is no regular file (a FIFO, a device, a folder) before anything opens it, so
+// nothing waits on it: logs "Error: <path> is a FIFO, not a file" (or a folder ...). True when refused.
+bool RefusedAsInput(const std::filesystem::path& path);
+
 // A usage error found while running a command: printed to standard error, exit status 2.
 struct UsageError {
     std::string message;

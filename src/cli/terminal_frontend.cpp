@@ -65,7 +65,11 @@ bool TerminalFrontend::AskYesNo(const std::string& title, const std::string& tex
 
 void TerminalFrontend::ShowMessage(const std::string& text, const std::string& title) {
     EndProgress();
-    std::cerr << title << ": " << TerminalText(text) << '\n' << std::flush;
+    // An error box whose text is already an "Error: " line gives that line once.
+    if (title == "Error" && text.starts_with("Error: "))
+        std::cerr << TerminalText(text) << '\n' << std::flush;
+    else
+        std::cerr << title << ": " << TerminalText(text) << '\n' << std::flush;
 }
 
 int TerminalFrontend::AbortRetryIgnore(const std::string& title, const std::string& text) {

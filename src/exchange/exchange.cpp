@@ -63,15 +63,19 @@ void clsExchange::LoadSettings() {
 }
 
 bool clsExchange::SaveSettings() {
-    std::string firstFailure;
-    for (const char* property : kSaveOrder) {
-        const SettingDef& def = *FindSetting(property);
-        if (!SaveParm(def.section, def.valueName, SettingText(*this, def)) && firstFailure.empty())
-            firstFailure = std::string(def.section) + "\\" + def.valueName;
+    // All or nothing: a store that cannot take one of them keeps the settings it had.
+    try {
+        RegistryStore::WriteBatch batch(store_);
+        for (const char* property : kSaveOrder) {
+            const SettingDef& def = *FindSetting(property);
+            if (!SaveParm(def.section, def.valueName, SettingText(*this, def))) break;
+        }
+        batch.Commit();
+        return true;
+    } catch (const RuntimeError& e) {
+        CurrentFrontend().ShowMessage("The settings could not be saved.\r\n" + e.Description(), kAppTitle);
+        return false;
     }
-    if (firstFailure.empty()) return true;
-    CurrentFrontend().ShowMessage("The settings could not be saved (" + firstFailure + ").", kAppTitle);
-    return false;
 }
 
 std::string clsExchange::MapExtension(int use) { return MapUseExtension(use); }

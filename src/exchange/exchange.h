@@ -114,8 +114,9 @@ class clsExchange : public ExchangeSettings {
     // default rather than stopping the program.
     void LoadSettings();
     // Writes every setting in the fixed order (which fixes their listing order in the store and in
-    // distribution files). Writes the remaining values after a failure, reports the failure through
-    // a message and returns false.
+    // distribution files), all in one store transaction: when the store cannot take them (full disk,
+    // read-only or locked store) none is stored, a message names the store and the reason, and the
+    // result is false.
     bool SaveSettings();
 
     // Lookups by map-use code; empty for an unknown code.

@@ -8,6 +8,7 @@
 #include "core/file_io.h"
 #include "core/frontend.h"
 #include "core/output_file.h"
+#include "core/overwrite.h"
 #include "core/text.h"
 #include "exchange/exchange.h"
 #include "exchange/host_converters.h"
@@ -129,14 +130,7 @@ bool clsExchange::ConvertReading() {
             AddLog("Error: Reading Destination is the same file as the Reading Source");
             return false;
         }
-        if (FileExists(destination)) {
-            if (!CurrentFrontend().AskYesNo("Reading Destination already exists",
-                                            ReadingDestination + " already exists.  Overwrite?", true)) {
-                AddLog("Error: Reading Destination already exists");
-                return false;
-            }
-            AddLog("Notice: File " + ReadingDestination + " overwritten on request");
-        }
+        if (!ConfirmOverwrite(destination, "Reading Destination", ReadingDestination)) return false;
 
         // Step 8: the file version from the database's header record.
         const auto version = clsZAV::ReadFileVersion(source);
@@ -272,14 +266,7 @@ bool clsExchange::WriteExceptionReRead(OutputBatch& outputs, bool& install) {
     AddLog("Writing Exceptions for Re-Read to " + ReReadDestination);
     const fs::path destination = SettingPath(ReReadDestination);
     const bool replacing = FileExists(destination);
-    if (replacing) {
-        if (!CurrentFrontend().AskYesNo("ReRead Destination already exists",
-                                        ReReadDestination + " already exists.  Overwrite?", true)) {
-            AddLog("Error: ReRead Destination already exists");
-            return false;
-        }
-        AddLog("Notice: File " + ReReadDestination + " overwritten on request");
-    }
+    if (!ConfirmOverwrite(destination, "ReRead Destination", ReReadDestination)) return false;
     // The format converter keeps the database open for this step; a converter that failed before
     // opening it (or a host-format one) leaves it to be opened here.
     if (!ReadingZAV) {

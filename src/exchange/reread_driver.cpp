@@ -7,6 +7,7 @@
 #include "core/file_io.h"
 #include "core/frontend.h"
 #include "core/identity.h"
+#include "core/overwrite.h"
 #include "core/text.h"
 #include "exchange/exchange.h"
 #include "exchange/prompts.h"
@@ -51,15 +52,8 @@ bool clsExchange::PrepareReRead() {
         AddLog("Error: ReRead Source and ReRead Destination are the same file");
         return false;
     }
-    if (FileExists(destination)) {
-        if (!CurrentFrontend().AskYesNo("ReRead Destination already exists",
-                                        ReReadDestination + " already exists.  Overwrite?", true)) {
-            AddLog("Error: ReRead Destination already exists");
-            return false;
-        }
-        // Replaced only when the new database is complete: a run that fails leaves it as it was.
-        AddLog("Notice: File " + ReReadDestination + " overwritten on request");
-    }
+    // Replaced only when the new database is complete: a run that fails leaves it as it was.
+    if (!ConfirmOverwrite(destination, "ReRead Destination", ReReadDestination)) return false;
     if (ReReadMap.empty()) {
         AddLog("Error: ReRead Conversion Map not specified");
         return false;

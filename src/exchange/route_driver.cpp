@@ -11,6 +11,7 @@
 #include "core/frontend.h"
 #include "core/home.h"
 #include "core/identity.h"
+#include "core/overwrite.h"
 #include "core/text.h"
 #include "exchange/exchange.h"
 #include "exchange/host_converters.h"
@@ -71,15 +72,8 @@ bool clsExchange::PrepareRouteConversion() {
         AddLog("Error: Route Source and Route Destination are the same file");
         return false;
     }
-    if (FileExists(destination)) {
-        if (!CurrentFrontend().AskYesNo("Route Destination already exists",
-                                        RouteDestination + " already exists.  Overwrite?", true)) {
-            AddLog("Error: Route Destination already exists");
-            return false;
-        }
-        // Replaced only when the new database is complete: a run that fails leaves it as it was.
-        AddLog("Notice: File " + RouteDestination + " overwritten on request");
-    }
+    // Replaced only when the new database is complete: a run that fails leaves it as it was.
+    if (!ConfirmOverwrite(destination, "Route Destination", RouteDestination)) return false;
     if (RouteMap.empty()) {
         AddLog("Error: Route Conversion Map not specified");
         return false;

@@ -1,6 +1,5 @@
 #include "qtsurface/painter_surface.h"
 
-#include <QFile>
 #include <QGlyphRun>
 #include <QPageLayout>
 #include <QPageSize>
@@ -141,8 +140,9 @@ void PainterSurface::FillRectColor(double x, double y, double width, double heig
     Painter().fillRect(QRectF(x * dx, y * dy, width * dx, height * dy), QColor(QRgb(rgb)));
 }
 
-PdfSurface::PdfSurface(std::string path) : path_(std::move(path)) {
-    writer_ = std::make_unique<QPdfWriter>(QString::fromStdString(path_));
+PdfSurface::PdfSurface(Deliver deliver) : deliver_(std::move(deliver)) {
+    document_.open(QIODevice::WriteOnly);
+    writer_ = std::make_unique<QPdfWriter>(&document_);
     writer_->setResolution(1200);
     writer_->setCreator("ZavDepot");
     SetDevice(writer_.get());
@@ -160,21 +160,18 @@ void PdfSurface::SetPageSize(double width, double length) {
 
 void PdfSurface::SetTitle(const std::string& title) { writer_->setTitle(ReportText(title)); }
 
-void PdfSurface::StartDocument() {
-    // A clear error for a file that cannot be written, before the PDF writer starts.
-    QFile file(QString::fromStdString(path_));
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        throw std::runtime_error("Could not write PDF file " + path_ + ": " + file.errorString().toStdString());
-    file.close();
-    Painter();
-}
+void PdfSurface::StartDocument() { Painter(); }
 
 void PdfSurface::NewSheet() {
     Painter();
     writer_->newPage();
 }
 
-void PdfSurface::EndDocument() { EndPainting(); }
+void PdfSurface::EndDocument() {
+    EndPainting();  // the writer completes the document
+    const QByteArray& bytes = document_.data();
+    if (deliver_) deliver_(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+}
 
 ImageSurface::ImageSurface(double dotsPerInch) : dpi_(dotsPerInch) { SetPageSize(8.5, 11); }
 

@@ -4,15 +4,18 @@
 // std::runtime_error with a description for the user.
 #pragma once
 
+#include <QBuffer>
 #include <QFont>
 #include <QImage>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QRawFont>
 #include <array>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "reports/surface.h"
 
@@ -67,11 +70,13 @@ QFont ReportFont(const FontSpec& spec);
 // Windows-1252 bytes as Qt text.
 QString ReportText(const std::string& bytes);
 
-// A PDF file of the report: one PDF page per sheet, 1200 dots per inch. The file is created when the
-// document starts and complete when it ends.
+// A PDF document of the report: one PDF page per sheet, 1200 dots per inch, drawn in memory. When the
+// document ends, its bytes are handed to `deliver`, which writes them out (through the program's output
+// files, so a full disk is an error and never a truncated PDF); what it throws ends the report as failed.
 class PdfSurface final : public PainterSurface {
   public:
-    explicit PdfSurface(std::string path);
+    using Deliver = std::function<void(std::string_view bytes)>;
+    explicit PdfSurface(Deliver deliver);
     ~PdfSurface() override;
 
     void SetPageSize(double width, double length) override;
@@ -83,7 +88,8 @@ class PdfSurface final : public PainterSurface {
     void EndDocument() override;
 
   private:
-    std::string path_;
+    Deliver deliver_;
+    QBuffer document_;
     std::unique_ptr<QPdfWriter> writer_;
 };
 

@@ -30,7 +30,9 @@ void EnsureGuiApplication() {
 
 }  // namespace
 
-extern "C" __attribute__((visibility("default"))) zav::Surface* zavdepot_create_pdf_surface(const char* path) {
+extern "C" __attribute__((visibility("default"))) zav::Surface* zavdepot_create_pdf_document(PdfDeliverFn deliver,
+                                                                                             void* context) {
     EnsureGuiApplication();
-    return new zav::PdfSurface(path);
+    return new zav::PdfSurface(
+        [deliver, context](std::string_view bytes) { deliver(context, bytes.data(), bytes.size()); });
 }

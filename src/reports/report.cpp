@@ -2,6 +2,7 @@
 
 #include "core/clock.h"
 #include "core/frontend.h"
+#include "zav/readings_tally.h"
 #include "zav/zav.h"
 
 namespace zav {
@@ -36,6 +37,12 @@ bool clsReport::Begin(bool preview, const std::filesystem::path& filename, int f
     if (db_->OpenZAVWithFileVersion(filename)) {
         db_.reset();
         AddLog(CouldNotReadZAV(filename));
+        return false;
+    }
+    // A database whose records disagree with its header or container is refused as the reading
+    // conversion refuses it: a report of part of the meters would pass for the whole route.
+    if (!CheckReadingsWhole(*db_)) {
+        db_.reset();
         return false;
     }
     const bool done = preview ? p.PreviewReport() : p.PrintReport(0, 0, Tray);

@@ -28,8 +28,8 @@ class clsReport final : public ReadingReport {
 
     // One report of kind `filter` from the readings database `filename`: previewed, or printed on the
     // engine's OutputDevice. A non-empty `reportTitle` replaces the kind's title. False when the database
-    // cannot be read (logged: "Error: Could not read ZAV file <file>: <reason>"), or the run was cancelled
-    // or failed.
+    // cannot be read (logged: "Error: Could not read ZAV file <file>: <reason>") or is damaged (logged:
+    // "Error: Readings database damaged: ..."; nothing is drawn), or the run was cancelled or failed.
     bool Begin(bool preview, const std::filesystem::path& filename, int filter,
                const std::string& reportTitle) override;
 

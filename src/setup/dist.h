@@ -3,16 +3,22 @@
 // home folder.
 //
 // The file, as written (every line ends with CR LF):
-//   "DIST 1.1"
+//   "DIST 1.2"
 //   "[REGISTRY]"
 //   the listing of the settings key (clsRegistry::GetKeyInfo at indent 0), then an empty line
-//   for each map file of the home folder, in name order: a header "[ROUTE MAP name]", "[READING MAP
-//   name]", "[ORPHAN MAP name]" or "[UNKNOWN MAP name]" (by the name's last three characters: ZCM,
-//   ZRM, ZOM), directly followed by the file's bytes, then a CR LF that separates it from the next
-//   header, so every header starts a line even after a map without a final line break
-//   one final CR LF
-// Version 1.1 carries every map byte for byte. Files of other versions (1.0 wrote no separator after
-// a map's bytes) load as those versions were meant: a map gets a line break at its end.
+//   for each map file of the home folder, in name order: a header "[ROUTE MAP name] length",
+//   "[READING MAP name] length", "[ORPHAN MAP name] length" or "[UNKNOWN MAP name] length" (by the
+//   name's last three characters: ZCM, ZRM, ZOM; length: the map's bytes, in decimal), the map's
+//   bytes unchanged, then a CR LF
+//   "[END]"
+// The lengths carry every map byte for byte whatever it holds, and a name to its header's last "] "
+// (so a name may hold "]" and be as long as the file system allows); "[END]" shows the file is whole.
+// Files of earlier versions load as they were meant: 1.1 put a map's bytes right after its header
+// and a CR LF after them, 1.0 no CR LF (a map then gets a line break at its end).
+//
+// Loading is all or nothing: the file is read whole first (a file cut short, or a map section that
+// cannot be read, is refused), then the maps are written beside their places and the settings stored
+// in one transaction; the maps take their places only once the settings are stored.
 #pragma once
 
 #include <filesystem>
@@ -40,21 +46,21 @@ class clsDist {
     // one, a missing file name counts as cancelled.
     std::function<std::string(const DistFileDialog&)> ChooseFile;
 
-    // Writes the distribution file (asking for a name when `Filename` is empty). True when written;
-    // false silently when no name was chosen, or after a message when writing failed.
+    // Writes the distribution file (asking for a name when `Filename` is empty). A given name that
+    // exists is asked about ("already exists.  Overwrite?"); the settings store and the map files are
+    // never written over. True when written; false silently when no name was chosen, or after a message
+    // when it was refused or writing failed (an existing file then stays as it was).
     bool WriteDist(std::string Filename);
     // Loads a distribution file: without `Filename`, the home folder's only ".dst" file, else the one the
-    // dialog gives. Writes its settings to the store and its map files into the home folder. True when the
-    // file was recognised and processed, even when single entries were refused (each is reported).
+    // dialog gives. Writes its settings to the store and its map files into the home folder, all or
+    // nothing. True when the file was loaded, even when single registry lines were refused (each is
+    // reported); false after a message saying what failed, with nothing changed.
     bool LoadDist(std::string Filename);
 
     // The text WriteDist writes. THROWS RuntimeError when a map file cannot be read.
     std::string BuildDist();
 
   private:
-    void LoadMapSection(const std::string& section, bool exactMaps, const std::string& lineBreak);
-    void LoadRegistrySection(const std::string& section);
-
     clsRegistry registry_;
     std::filesystem::path home_;
 };

@@ -4,6 +4,7 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <stdexcept>
 
@@ -130,31 +131,93 @@ private:
     bool done_ = false;
 };
 
-RegistryStore::RegistryStore(const std::filesystem::path& file) : file_(file) {
-    // Create the file owner-only before SQLite sees it; its journal takes the same permissions.
-    const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-    if (fd < 0) throw FileError(errno);
-    ::close(fd);
-    if (sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX, nullptr) != SQLITE_OK) {
-        const std::string msg = db_ ? sqlite3_errmsg(db_) : "out of memory";
+namespace {
+
+// The store file as an SQLite URI that opens it read-only without touching its folder (no lock or
+// shared-memory file can be made in a read-only folder): every byte outside a few safe ones escaped.
+std::string ImmutableUri(const std::filesystem::path& file) {
+    static const char* const kHex = "0123456789ABCDEF";
+    std::string uri = "file:";
+    for (const char ch : std::filesystem::absolute(file).string()) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (std::isalnum(c) || c == '/' || c == '.' || c == '_' || c == '-' || c == '~') {
+            uri += ch;
+        } else {
+            uri += '%';
+            uri += kHex[c >> 4];
+            uri += kHex[c & 15];
+        }
+    }
+    return uri + "?immutable=1";
+}
+
+// True for the failures that mean "this store may be read but not written".
+bool IsReadOnlyFailure(sqlite3* db) {
+    const int rc = sqlite3_errcode(db) & 0xFF;
+    return rc == SQLITE_READONLY || rc == SQLITE_CANTOPEN || rc == SQLITE_PERM || rc == SQLITE_AUTH;
+}
+
+}  // namespace
+
+RegistryStore::RegistryStore(const std::filesystem::path& file, Access access) : file_(file) {
+    if (access == Access::ReadWrite) {
+        // Create the file owner-only before SQLite sees it; its journal takes the same permissions.
+        const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        const int openErr = errno;
+        if (fd < 0 &&
+            !((openErr == EACCES || openErr == EROFS || openErr == EPERM) && ::access(file.c_str(), R_OK) == 0))
+            throw FileError(openErr);
+        if (fd >= 0) {
+            ::close(fd);
+            if (sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX, nullptr) !=
+                SQLITE_OK) {
+                const std::string msg = db_ ? sqlite3_errmsg(db_) : "out of memory";
+                sqlite3_close(db_);
+                db_ = nullptr;
+                throw RuntimeError(kErrPathFileAccess, "Cannot open the settings store " + file.string() + ": " + msg);
+            }
+            sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+            // Write-ahead log: readers never block the writer, and a commit needs no sync of the main file.
+            // With synchronous=NORMAL a killed process never loses a committed write; only a power failure
+            // may roll back the last commits, never corrupt the store.
+            sqlite3_exec(db_, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
+            try {
+                Transaction tx(*this);
+                if (sqlite3_exec(db_, kSchema, nullptr, nullptr, nullptr) != SQLITE_OK)
+                    throw StoreFailure(sqlite3_errmsg(db_));
+                tx.Commit();
+                return;
+            } catch (const StoreFailure& e) {
+                const bool readOnly = IsReadOnlyFailure(db_);
+                sqlite3_close(db_);
+                db_ = nullptr;
+                // A file the user may write in a folder they may not: the store can still be read.
+                if (!readOnly)
+                    throw RuntimeError(kErrPathFileAccess,
+                                       "Cannot open the settings store " + file.string() + ": " + e.what());
+            }
+        }
+    }
+    if (!OpenForReading())
+        throw RuntimeError(kErrPathFileAccess, "Cannot open the settings store " + file.string() + " for reading");
+    readOnly_ = true;
+}
+
+bool RegistryStore::OpenForReading() {
+    // Read-only, as it is; in a read-only folder whose store has no lock files open as immutable.
+    const auto tryOpen = [this](const std::string& name, int flags) {
+        if (sqlite3_open_v2(name.c_str(), &db_, flags | SQLITE_OPEN_READONLY | SQLITE_OPEN_FULLMUTEX, nullptr) ==
+                SQLITE_OK &&
+            sqlite3_exec(db_, "SELECT count(*) FROM reg_keys; SELECT count(*) FROM reg_values", nullptr, nullptr,
+                         nullptr) == SQLITE_OK)
+            return true;
         sqlite3_close(db_);
         db_ = nullptr;
-        throw RuntimeError(kErrPathFileAccess, "Cannot open the settings store " + file.string() + ": " + msg);
-    }
+        return false;
+    };
+    if (!tryOpen(file_.string(), 0) && !tryOpen(ImmutableUri(file_), SQLITE_OPEN_URI)) return false;
     sqlite3_busy_timeout(db_, kBusyTimeoutMs);
-    // Write-ahead log: readers never block the writer, and a commit needs no sync of the main file.
-    // With synchronous=NORMAL a killed process never loses a committed write; only a power failure
-    // may roll back the last commits, never corrupt the store.
-    sqlite3_exec(db_, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
-    try {
-        Transaction tx(*this);
-        if (sqlite3_exec(db_, kSchema, nullptr, nullptr, nullptr) != SQLITE_OK) throw StoreFailure(sqlite3_errmsg(db_));
-        tx.Commit();
-    } catch (const StoreFailure& e) {
-        sqlite3_close(db_);
-        db_ = nullptr;
-        throw RuntimeError(kErrPathFileAccess, "Cannot open the settings store " + file.string() + ": " + e.what());
-    }
+    return true;
 }
 
 RegistryStore::~RegistryStore() {
@@ -233,44 +296,97 @@ RegistryStore::KeyId RegistryStore::FindOrCreate(const RegKeyPath& path) {
     return id;
 }
 
-RegistryStore::KeyId RegistryStore::CreateKey(const RegKeyPath& path) {
+std::string RegistryStore::WriteFailure() const {
+    return "Could not save the settings in " + file_.string() + ": " + lastWriteError_;
+}
+
+template <typename Write>
+bool RegistryStore::RunWrite(Write&& write) {
+    if (readOnly_) {
+        lastWriteError_ = "the store can only be read (its file or folder is read-only for this user)";
+        if (inWriteBatch_) writeBatchFailed_ = true;
+        return false;
+    }
     try {
+        if (inWriteBatch_) {
+            if (writeBatchFailed_) return false;  // the batch stores nothing now: no use going on
+            write();
+            lastWriteError_.clear();
+            return true;
+        }
         Transaction tx(*this);
-        const KeyId id = FindOrCreate(path);
+        write();
         tx.Commit();
-        return id;
-    } catch (const StoreFailure&) {
-        return 0;
+        lastWriteError_.clear();
+        return true;
+    } catch (const StoreFailure& e) {
+        lastWriteError_ = e.what();
+        if (inWriteBatch_) writeBatchFailed_ = true;
+        return false;
     }
 }
 
+RegistryStore::KeyId RegistryStore::CreateKey(const RegKeyPath& path) {
+    KeyId id = 0;
+    return RunWrite([&] { id = FindOrCreate(path); }) ? id : 0;
+}
+
 bool RegistryStore::WriteValue(const RegKeyPath& path, std::string_view name, int type, std::string_view data) {
-    try {
-        Transaction tx(*this);
+    return RunWrite([&] {
         const KeyId key = FindOrCreate(path);
         Statement st(*this,
                      "INSERT INTO reg_values(key, name, fold, type, data) VALUES(?1, ?2, ?3, ?4, ?5) "
                      "ON CONFLICT(key, fold) DO UPDATE SET name = excluded.name, type = excluded.type, "
                      "data = excluded.data");
         st.Bind(1, key).Bind(2, name).Bind(3, UCase(name)).Bind(4, type).Bind(5, data).Step();
-        tx.Commit();
-        return true;
-    } catch (const StoreFailure&) {
-        return false;
-    }
+    });
 }
 
 bool RegistryStore::DeleteValue(KeyId key, std::string_view name) {
-    try {
-        Transaction tx(*this);
-        Statement st(*this, "DELETE FROM reg_values WHERE key = ?1 AND fold = ?2");
-        st.Bind(1, key).Bind(2, UCase(name)).Step();
-        const bool deleted = sqlite3_changes(db_) > 0;
-        tx.Commit();
-        return deleted;
-    } catch (const StoreFailure&) {
-        return false;
+    bool deleted = false;
+    return RunWrite([&] {
+               Statement st(*this, "DELETE FROM reg_values WHERE key = ?1 AND fold = ?2");
+               st.Bind(1, key).Bind(2, UCase(name)).Step();
+               deleted = sqlite3_changes(db_) > 0;
+           }) &&
+           deleted;
+}
+
+RegistryStore::WriteBatch::WriteBatch(RegistryStore& store) : store_(store) {
+    if (store_.inWriteBatch_) return;  // joins the open batch
+    outer_ = true;
+    store_.EndSnapshot();
+    store_.inWriteBatch_ = true;
+    store_.writeBatchFailed_ = false;
+    if (store_.readOnly_) {
+        store_.writeBatchFailed_ = true;
+        store_.lastWriteError_ = "the store can only be read (its file or folder is read-only for this user)";
+    } else if (sqlite3_exec(store_.db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        store_.writeBatchFailed_ = true;
+        store_.lastWriteError_ = sqlite3_errmsg(store_.db_);
     }
+}
+
+RegistryStore::WriteBatch::~WriteBatch() {
+    if (!outer_ || done_) return;
+    if (!sqlite3_get_autocommit(store_.db_)) sqlite3_exec(store_.db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    store_.inWriteBatch_ = false;
+    store_.writeBatchFailed_ = false;
+}
+
+void RegistryStore::WriteBatch::Commit() {
+    if (!outer_ || done_) return;
+    done_ = true;
+    store_.inWriteBatch_ = false;
+    bool failed = store_.writeBatchFailed_;
+    store_.writeBatchFailed_ = false;
+    if (!failed && sqlite3_exec(store_.db_, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        store_.lastWriteError_ = sqlite3_errmsg(store_.db_);
+        failed = true;
+    }
+    if (!failed) return;
+    if (!sqlite3_get_autocommit(store_.db_)) sqlite3_exec(store_.db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    throw RuntimeError(kErrPathFileAccess, store_.WriteFailure());
 }
 
 std::optional<RegStoredValue> RegistryStore::ReadValue(KeyId key, std::string_view name) {

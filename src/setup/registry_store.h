@@ -2,9 +2,11 @@
 //
 // Keys form a tree under named roots; each key holds typed values. Key and value names compare
 // without regard to letter case (the case written last is kept for values); values enumerate in the
-// order they were created, subkeys in case-insensitive name order. Every write is one transaction, so
-// two processes writing at once never corrupt the store, and a process killed in the middle of a write
-// leaves the last committed values. The file is created readable and writable by its owner only.
+// order they were created, subkeys in case-insensitive name order. Every write is one transaction (or
+// joins the open WriteBatch), so two processes writing at once never corrupt the store, and a process
+// killed in the middle of a write leaves the last committed values. The file is created readable and
+// writable by its owner only. A store the user may only read (a read-only file or folder) is opened for
+// reading: every read works, and every write fails, saying so.
 #pragma once
 
 #include <array>
@@ -52,14 +54,24 @@ class RegistryStore {
 public:
     using KeyId = std::int64_t;  // 0 = no key
 
-    // Opens the store file, creating it (owner-only) when missing.
+    enum class Access { ReadWrite, ReadOnly };
+
+    // Opens the store file, creating it (owner-only) when missing. A store that cannot be written is
+    // opened for reading only (as is every store with Access::ReadOnly).
     // THROWS RuntimeError when the file cannot be opened or is not a settings store.
-    explicit RegistryStore(const std::filesystem::path& file);
+    explicit RegistryStore(const std::filesystem::path& file, Access access = Access::ReadWrite);
     ~RegistryStore();
     RegistryStore(const RegistryStore&) = delete;
     RegistryStore& operator=(const RegistryStore&) = delete;
 
     const std::filesystem::path& File() const { return file_; }
+    // True when the store was opened for reading only.
+    bool ReadOnly() const { return readOnly_; }
+    // Why the last write failed ("database or disk is full", "database is locked", "the store can only
+    // be read ..."); "" when it succeeded.
+    const std::string& LastWriteError() const { return lastWriteError_; }
+    // "Could not save the settings in <file>: <LastWriteError>".
+    std::string WriteFailure() const;
     // How long a write waits for another process's write to finish before it fails.
     void SetBusyTimeout(int milliseconds);
 
@@ -87,6 +99,25 @@ public:
         RegistryStore& store_;
     };
 
+    // Many writes as one (a distribution file's settings, a window's changes): every write while it is
+    // open joins one transaction, stored by Commit. Released without Commit, or when a write in it
+    // failed, nothing of it is stored. Batches do not nest (an inner one joins the outer one).
+    class WriteBatch {
+      public:
+        explicit WriteBatch(RegistryStore& store);
+        ~WriteBatch();
+        WriteBatch(const WriteBatch&) = delete;
+        WriteBatch& operator=(const WriteBatch&) = delete;
+        // Stores the batch's writes. THROWS RuntimeError (WriteFailure()) when a write in it failed or the
+        // commit fails; nothing of the batch is stored then.
+        void Commit();
+
+      private:
+        RegistryStore& store_;
+        bool outer_ = false;
+        bool done_ = false;
+    };
+
     std::optional<RegStoredValue> ReadValue(KeyId key, std::string_view name);
     // Every value of the key, in creation order.
     std::vector<RegStoredValue> ListValues(KeyId key);
@@ -100,6 +131,12 @@ private:
     KeyId FindOrCreate(const RegKeyPath& path);  // inside a transaction; throws on failure
     // Ends a read batch's snapshot (before a write) and forgets the keys it found.
     void EndSnapshot();
+    // Runs `write` in its own transaction, or in the open write batch; false (the reason kept in
+    // lastWriteError_) when it failed.
+    template <typename Write>
+    bool RunWrite(Write&& write);
+    // Opens the file for reading only; false when even that fails.
+    bool OpenForReading();
 
     std::filesystem::path file_;
     sqlite3* db_ = nullptr;
@@ -114,6 +151,10 @@ private:
     int batchDepth_ = 0;     // read batches open
     bool inSnapshot_ = false;  // the outermost batch's read transaction is open
     std::unordered_map<std::string, KeyId> batchKeys_;  // keys found in the snapshot, by folded path
+    bool readOnly_ = false;
+    bool inWriteBatch_ = false;      // a write batch's transaction is open
+    bool writeBatchFailed_ = false;  // a write in it failed: the batch stores nothing
+    std::string lastWriteError_;
 };
 
 }  // namespace zav

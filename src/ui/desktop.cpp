@@ -8,6 +8,7 @@
 #include "advanced/advanced.h"
 #include "core/errors.h"
 #include "core/identity.h"
+#include "core/overwrite.h"
 #include "hostformats/host_formats.h"
 #include "setup/registry_store.h"
 #include "ui/frm_favorites.h"
@@ -93,7 +94,7 @@ int RunDesktop(int& argc, char** argv, const std::filesystem::path& home, bool n
     QApplication::setQuitOnLastWindowClosed(false);  // the main window's closing ends the program
     const std::string executableName = argc > 0 ? std::filesystem::path(argv[0]).stem().string() : std::string();
     try {
-        RegistryStore store(home / "registry.sqlite3");
+        RegistryStore store(SettingsStoreFile(home));
         AdvancedRelease release;
         DesktopSession session(store, home, executableName);
         if (!session.Open(noGate)) {

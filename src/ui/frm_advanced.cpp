@@ -437,7 +437,18 @@ void frmAdvanced::Display() {
 }
 
 void frmAdvanced::done(int result) {
-    advanced_.SaveValues();
+    try {
+        advanced_.SaveValues();
+    } catch (const RuntimeError& e) {
+        // Nothing was stored and the edits are still here: closing again retries; only the user's
+        // explicit answer drops them.
+        if (!CurrentFrontend().AskYesNo(
+                "Advanced",
+                "The advanced options could not be saved.\r\n" + e.Description() + "\r\n\r\nClose without saving them?",
+                true))
+            return;
+        advanced_.LoadValues();  // back to what the store holds, so nothing unsaved is written later
+    }
     QDialog::done(result);
 }
 

@@ -16,6 +16,7 @@
 #include "core/text.h"
 #include "maps/map_choices.h"
 #include "maps/map_texts.h"
+#include "setup/dist.h"
 #include "ui/accessible_names.h"
 #include "ui/input_box.h"
 #include "ui/number_box.h"
@@ -422,6 +423,14 @@ void frmMapEdit::SaveAs() {
     const std::optional<std::string> answer = AskName("Map Name", "Save Map", NameWithoutExtension());
     const std::string name = answer ? MapNameFromAnswer(*answer) : std::string();
     if (name.empty()) return;  // nothing asked for: nothing written, the editor stays open
+    // Every map travels in distribution files, whose map headers are lines: a name with a control
+    // character (a tab, a line break) could not be carried, so it is refused here rather than lost there.
+    if (!IsDistMapFileName(name + extension_)) {
+        CurrentFrontend().ShowMessage(
+            "A map name cannot hold a control character (such as a tab): a distribution file could not carry it.",
+            "Save Map");
+        return;
+    }
     const std::string previous = map_.MapName();
     if (name + extension_ != previous) {
         std::error_code ec;

@@ -351,8 +351,7 @@ void frmOptions::BuildButtons() {
     cmdApply_ = new QPushButton("&Apply", this);
     cmdApply_->setObjectName("cmdApply");
     connect(cmdOK_, &QPushButton::clicked, this, [this] {
-        Apply();
-        accept();
+        if (Apply()) accept();  // a failed save keeps the window open with what was typed
     });
     connect(cmdCancel_, &QPushButton::clicked, this, [this] { QDialog::reject(); });  // an explicit discard
     connect(cmdApply_, &QPushButton::clicked, this, &frmOptions::Apply);
@@ -418,7 +417,7 @@ void frmOptions::UpdateInstallControls() {
     lstUnits_->setEnabled(install && !chkPrompt_->isChecked());
 }
 
-void frmOptions::Apply() {
+bool frmOptions::Apply() {
     for (const UseControls& c : uses_) {
         const UseSettings s = SettingsOf(c.use);
         if (c.source) exchange_.*s.source = FromQt(c.source->text());
@@ -434,9 +433,10 @@ void frmOptions::Apply() {
     exchange_.AutoInstallPrompt = chkPrompt_->isChecked() ? -1 : 0;
     const QList<QListWidgetItem*> chosen = lstUnits_->selectedItems();
     exchange_.AutoInstallUnit = chosen.isEmpty() ? std::string() : FromQt(chosen.front()->text());
-    exchange_.SaveSettings();
-    cmdApply_->setEnabled(false);  // for as long as the window is open
+    if (!exchange_.SaveSettings()) return false;  // the message names the reason; "Apply" stays enabled
+    cmdApply_->setEnabled(false);                 // for as long as the window is open
     applied_ = ControlValues(this);
+    return true;
 }
 
 bool frmOptions::HasUnsavedChanges() const { return ControlValues(this) != applied_; }

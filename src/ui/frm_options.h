@@ -78,8 +78,9 @@ class frmOptions : public QDialog {
     QPushButton* CancelButton() const { return cmdCancel_; }
     QPushButton* ApplyButton() const { return cmdApply_; }
 
-    // Writes every control into the exchange object, saves its settings and disables "Apply".
-    void Apply();
+    // Writes every control into the exchange object, saves its settings and disables "Apply". False when
+    // the settings could not be saved (a message says why; the window keeps its controls, "Apply" stays).
+    bool Apply();
     // Whether a control changed since the window opened or "Apply" last saved.
     bool HasUnsavedChanges() const;
 

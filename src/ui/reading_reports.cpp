@@ -2,7 +2,9 @@
 
 #include <QFileDialog>
 
+#include "core/file_io.h"
 #include "core/frontend.h"
+#include "core/overwrite.h"
 #include "qtsurface/painter_surface.h"
 #include "reports/reading_report.h"
 #include "reports/report_rows.h"
@@ -56,7 +58,14 @@ void ReadingReports::Run() {
 std::unique_ptr<Surface> ReadingReports::PdfFor(const std::string& title) {
     const std::string path = ChoosePdfFile(title);
     if (path.empty()) return nullptr;
-    return std::make_unique<PdfSurface>(path);
+    if (const std::string problem = ProtectedOutputProblem(path, path, {{readings_, "the readings database"}}, folder_);
+        !problem.empty()) {
+        CurrentFrontend().ShowMessage(problem, "Error");
+        return nullptr;
+    }
+    // Written whole once the document is complete, or not at all (a full disk is an error, never a
+    // truncated PDF; the error ends the report as failed).
+    return std::make_unique<PdfSurface>([path](std::string_view bytes) { WriteFileBytes(path, bytes); });
 }
 
 bool ReadingReports::Preview(int kind) {

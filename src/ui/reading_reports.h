@@ -21,7 +21,7 @@ class frmPreview;
 
 class ReadingReports {
   public:
-    // `readings`: the readings database; `folder`: where PDF files are offered first.
+    // `readings`: the readings database; `folder`: the home folder, where PDF files are offered first.
     ReadingReports(QWidget* parent, std::filesystem::path readings, std::filesystem::path folder);
 
     void Run();

@@ -55,4 +55,13 @@ bool ReadingsTally::Check(const clsZAV& db) const {
     return whole;
 }
 
+bool CheckReadingsWhole(clsZAV& db) {
+    ReadingsTally tally;
+    db.Rewind();
+    while (db.ReadData()) tally.Note(db);
+    const bool whole = tally.Check(db);
+    db.Rewind();
+    return whole;
+}
+
 }  // namespace zav

@@ -1,7 +1,7 @@
-// What every reader of a whole readings database shares (the reading converters and the summary): the
-// routes its records name, kept by number, and a tally of the records read, checked at the end against
-// what the header and the container announce, so a damaged database is not taken in part as if it were
-// whole.
+// What every reader of a whole readings database shares (the reading converters, the reports and the
+// summary): the routes its records name, kept by number, and a tally of the records read, checked at the
+// end against what the header and the container announce, so a damaged database is not converted or
+// reported in part as if it were whole.
 #pragma once
 
 #include <cstdint>
@@ -61,5 +61,9 @@ class ReadingsTally {
     std::int32_t announcedRoutes_ = 0, announcedMeters_ = 0;
     std::int32_t routes_ = 0, meters_ = 0;
 };
+
+// Reads the open database `db` from its first record to its end and checks it as ReadingsTally does
+// (one "Error: Readings database damaged: " line per disagreement); leaves it rewound. False when damaged.
+bool CheckReadingsWhole(clsZAV& db);
 
 }  // namespace zav

@@ -1,7 +1,9 @@
 #include "advanced/advanced.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
+#include "core/errors.h"
 #include "core/identity.h"
 #include "support/temp_dir.h"
 
@@ -163,6 +165,36 @@ TEST_F(AdvancedTest, SavingWritesOnlyChangedSectionsAndEntries) {
     EXPECT_EQ(Get("Skip", "NA"), "edited elsewhere") << "a saved section writes only its changed entries";
     EXPECT_EQ(Get("LoginIDs", "U1"), "edited||elsewhere") << "an unchanged section is not touched";
     EXPECT_EQ(Get("FavoriteSetup", "UseFavorite"), "Y");
+}
+
+// A store that cannot take the changes (here locked by another process for longer than a write waits)
+// keeps what it had; the error names the store and the reason, and the changes stay marked, so the
+// next save writes them all.
+TEST_F(AdvancedTest, AFailedSaveStoresNothingAndKeepsTheChangesForTheNextSave) {
+    clsAdvanced adv(store, false);
+    adv.SaveValues();  // the default tokens
+    adv.AddSkip("NA", "No access");
+    adv.UseLoginSecurity(true);
+    adv.AlertTamper(2);
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open((dir / "registry.sqlite3").c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    store.SetBusyTimeout(50);
+    try {
+        adv.SaveValues();
+        ADD_FAILURE() << "a save that failed must say so";
+    } catch (const RuntimeError& e) {
+        EXPECT_EQ(e.Description(),
+                  "Could not save the settings in " + (dir / "registry.sqlite3").string() + ": database is locked");
+    }
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    EXPECT_EQ(Values("Skip"), V{});
+    EXPECT_EQ(Get("LoginSetup", "UseLogin"), "");
+    adv.SaveValues();
+    EXPECT_EQ(Get("Skip", "NA"), "No access");
+    EXPECT_EQ(Get("LoginSetup", "UseLogin"), "Y");
+    EXPECT_EQ(Get("OperPrefs", "AlertTamper"), "2");
 }
 
 TEST_F(AdvancedTest, LookupMessageCombinations) {

@@ -1,11 +1,15 @@
 // zavdepot report: a reading report as PDF without a display (the PDF module loaded beside the program),
-// the text it holds, an unreadable database, and usage errors.
+// the text it holds, an unreadable or damaged database, a PDF that cannot be written whole, and usage errors.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <fstream>
 
 #include "core/file_io.h"
+#include "core/output_file.h"
 #include "support/readings_builder.h"
 #include "support/temp_dir.h"
 
@@ -102,6 +106,70 @@ TEST_F(CliReportTest, UsageErrorsAndHelp) {
     EXPECT_EQ(Run("report reading ReadingZAV.pdb --pdf ReadingZAV.pdb", &out), 1) << out;  // never over the data
     EXPECT_EQ(Run("report reading ReadingZAV.pdb --pdf no-such-folder/out.pdf", &out), 1) << out;
     EXPECT_NE(out.find("Could not write PDF file"), std::string::npos) << out;
+}
+
+// Every way a report can fail to be written whole: exit status 1, one "Error: " line that says why, the
+// older PDF as it was and no partial file.
+TEST_F(CliReportTest, AReportThatCannotBeWrittenWholeLeavesTheOldPdf) {
+    if (!PdfModuleBuilt()) GTEST_SKIP() << "this build has no PDF module (built without Qt)";
+    test::ReadingsBuilder damaged;  // the header announces five meters, two follow
+    damaged.Header(1, {{"PrvReading", 5}}).Route(1, "0412");
+    damaged.Meter(1, {{"MeterTagNbr", 1}}).Meter(1, {{"MeterTagNbr", 2}});
+    damaged.Write(dir / "Damaged.pdb");
+    fs::create_directories(dir / "home");
+    WriteFileBytes(dir / "home" / "registry.sqlite3", "the settings");
+    // Another run is writing locked.pdf: it holds the lock on the file that becomes locked.pdf.
+    WriteFileBytes(dir / "locked.pdf", "older");
+    const fs::path working = dir / OutputWorkingName(dir / "locked.pdf");
+    const int held = ::open(working.c_str(), O_RDWR | O_CREAT, 0600);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
+    struct Case {
+        std::string args;
+        std::string message;
+        fs::path kept;  // the file that must stay as it was
+    };
+    const Case cases[] = {
+        {"--yes report reading Damaged.pdb --pdf old.pdf",
+         "Error: Readings database damaged: the header announces 5 meters, 2 meter records were read\n", "old.pdf"},
+        {"report reading ReadingZAV.pdb --pdf old.pdf",
+         "Question: old.pdf already exists.  Overwrite? - answered No\nError: PDF file already exists\n", "old.pdf"},
+        {"--yes report reading ReadingZAV.pdb --pdf locked.pdf",
+         "Notice: File locked.pdf overwritten on request\nError: Could not write PDF file locked.pdf: another run is "
+         "writing it\n",
+         "locked.pdf"},
+        {"report reading ReadingZAV.pdb --pdf /dev/full",
+         "Error: Could not write PDF file /dev/full: not a regular file\n", ""},
+        {"--yes report reading ReadingZAV.pdb --pdf home/registry.sqlite3",
+         "Error: Could not write PDF file home/registry.sqlite3: it is the settings store of " +
+             (dir / "home").string() + "\n",
+         "home/registry.sqlite3"},
+        {"--yes report reading ReadingZAV.pdb --pdf ./ReadingZAV.pdb",
+         "Error: Could not write PDF file ./ReadingZAV.pdb: it is the readings database\n", "ReadingZAV.pdb"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args);
+        WriteFileBytes(dir / "old.pdf", "an older report");
+        const fs::path kept = dir.Path() / c.kept;
+        const std::string before = c.kept.empty() ? "" : ReadFileBytes(kept);
+        std::string out;
+        EXPECT_EQ(Run(c.args, &out), 1);
+        EXPECT_EQ(out, c.message);
+        if (!c.kept.empty()) {
+            EXPECT_EQ(ReadFileBytes(kept), before);
+        }
+        for (const auto& e : fs::directory_iterator(dir.Path())) {
+            if (e.path() != working) {
+                EXPECT_EQ(e.path().filename().string().rfind(".zavdepot-", 0), std::string::npos) << "a partial file";
+            }
+        }
+    }
+    ::close(held);
+    // Asked and answered Yes: replaced once the new report is complete.
+    std::string out;
+    EXPECT_EQ(Run("--yes report reading ReadingZAV.pdb --pdf old.pdf", &out), 0) << out;
+    EXPECT_EQ(out, "Notice: File old.pdf overwritten on request\n");
+    EXPECT_EQ(ReadFileBytes(dir / "old.pdf").substr(0, 5), "%PDF-");
 }
 
 }  // namespace

@@ -122,7 +122,8 @@ TEST_F(ExchangeSettingsTest, AFailedWriteIsReported) {
     EXPECT_FALSE(ex.SaveParm("Route", "Source", "x"));
     EXPECT_FALSE(ex.SaveSettings());
     ASSERT_EQ(ui.calls.size(), 1u);
-    EXPECT_EQ(ui.calls[0], "ShowMessage(Marquand|The settings could not be saved (Route\\Source).)");
+    EXPECT_EQ(ui.calls[0], "ShowMessage(Marquand|The settings could not be saved.\r\nCould not save the settings in " +
+                               (dir / "registry.sqlite3").string() + ": database is locked)");
     sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
     sqlite3_close(other);
     EXPECT_TRUE(ex.SaveSettings());

@@ -256,7 +256,7 @@ TEST_F(RulesFixture, PageSetUpTitleRowUnitBlockAndFooter) {
 TEST(Report, LongReportsBreakPagesWithFooterThenHeaderAndNumberThem) {
     test::TempDir dir;
     ReadingsBuilder b;
-    b.Header(1, {{"ResponseText", std::string("UNIT07")}});
+    b.Header(1, {{"ResponseText", std::string("UNIT07")}}).Route(1, "0412");  // whole: as many routes as announced
     for (int i = 1; i <= 150; ++i) b.Meter(1, Meter(i, {}));
     b.Write(dir / "r.pdb");
     ReportRun run(dir / "r.pdb", kReportReadings);
@@ -285,6 +285,23 @@ TEST(Report, UnreadableDatabaseIsLoggedAndDrawsNothing) {
         EXPECT_EQ(run.frontend.log, std::vector<std::string>{"Error: Could not read ZAV file " + path.string() + why});
         EXPECT_EQ(run.printer.documentsStarted, 0);
     }
+}
+
+// A database whose records disagree with its header is refused as the reading conversion refuses it,
+// with the same lines, and nothing is drawn: a report of part of the meters is never passed off as whole.
+TEST(Report, DamagedDatabaseIsRefusedAsTheReadingConversionRefusesIt) {
+    test::TempDir dir;
+    ReadingsBuilder b;
+    b.Header(2, {{"PrvReading", 5}}).Route(1, "0412");
+    b.Meter(1, {{"MeterTagNbr", 1}, {"Status", std::int16_t{1}}});
+    b.Write(dir / "ReadingZAV.pdb");
+    ReportRun run(dir / "ReadingZAV.pdb", kReportReadings);
+    EXPECT_FALSE(run.ok);
+    EXPECT_EQ(run.frontend.log,
+              (std::vector<std::string>{
+                  "Error: Readings database damaged: the header announces 2 routes, 1 route record was read",
+                  "Error: Readings database damaged: the header announces 5 meters, 1 meter record was read"}));
+    EXPECT_EQ(run.printer.documentsStarted, 0);
 }
 
 }  // namespace

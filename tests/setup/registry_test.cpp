@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "core/errors.h"
 #include "core/identity.h"
@@ -10,6 +12,8 @@
 
 namespace zav {
 namespace {
+
+namespace fs = std::filesystem;
 
 using V = std::vector<std::string>;
 
@@ -168,6 +172,97 @@ TEST(RegistryStoreOpen, GarbageFileIsAClearError) {
     }
     EXPECT_THROW(RegistryStore(dir / "registry.sqlite3"), RuntimeError);
     EXPECT_THROW(RegistryStore(dir / "missing-folder" / "registry.sqlite3"), RuntimeError);
+}
+
+}  // namespace
+}  // namespace zav
+
+namespace zav {
+namespace {
+
+// A store the user may only read (a read-only file, or a read-only folder the store's lock files
+// cannot be made in) is still read whole; every write fails and says why, and a batch stores nothing.
+// Run as an unprivileged user in a child process (permissions do not bind root).
+TEST(RegistryStoreOpen, AStoreTheUserMayNotWriteIsReadAndRefusesOnlyWrites) {
+    test::TempDir dir;
+    ::chmod(dir.Path().c_str(), 0755);
+    struct Case {
+        const char* name;
+        mode_t file, folder;
+    };
+    for (const Case& c : {Case{"read-only file", 0444, 0777}, Case{"read-only folder", 0666, 0555}}) {
+        SCOPED_TRACE(c.name);
+        const fs::path folder = dir / c.name;
+        fs::create_directories(folder);
+        const fs::path file = folder / "registry.sqlite3";
+        {
+            RegistryStore store(file);
+            ASSERT_TRUE(clsRegistry(store).SaveValue("kept", {kLocalMachine, kSettingsKey, "Route", "Source"}));
+        }
+        ::chmod(file.c_str(), c.file);
+        ::chmod(folder.c_str(), c.folder);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(10);
+            try {
+                RegistryStore store(file);
+                clsRegistry reg(store);
+                if (!store.ReadOnly()) ::_exit(11);
+                if (reg.GetValue({kLocalMachine, kSettingsKey, "Route", "Source"}) != RegValue(std::string("kept")))
+                    ::_exit(12);
+                if (reg.SaveValue("new", {kLocalMachine, kSettingsKey, "Route", "Source"})) ::_exit(13);
+                if (store.WriteFailure() != "Could not save the settings in " + file.string() +
+                                                ": the store can only be read (its file or folder is read-only "
+                                                "for this user)")
+                    ::_exit(14);
+                RegistryStore::WriteBatch batch(store);
+                reg.SaveValue("new", {kLocalMachine, kSettingsKey, "Route", "Source"});
+                try {
+                    batch.Commit();
+                    ::_exit(15);
+                } catch (const RuntimeError& e) {
+                    if (e.Description() != store.WriteFailure()) ::_exit(16);
+                }
+            } catch (...) {
+                ::_exit(17);
+            }
+            ::_exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 0);
+        ::chmod(folder.c_str(), 0777);
+        RegistryStore store(file);
+        EXPECT_EQ(clsRegistry(store).GetValue({kLocalMachine, kSettingsKey, "Route", "Source"}),
+                  RegValue(std::string("kept")));
+    }
+}
+
+// A batch is one transaction: when a write in it fails, none of its writes is stored; committed, all are.
+TEST(RegistryStoreOpen, AWriteBatchStoresAllOrNothing) {
+    test::TempDir dir;
+    RegistryStore store(dir / "registry.sqlite3");
+    clsRegistry reg(store);
+    const HiveName a{kLocalMachine, kSettingsKey, "K", "A"}, b{kLocalMachine, kSettingsKey, "K", "B"};
+    {
+        RegistryStore::WriteBatch batch(store);
+        ASSERT_TRUE(reg.SaveValue("1", a));
+        ASSERT_TRUE(reg.SaveValue("2", b));
+    }  // released without Commit
+    EXPECT_EQ(reg.GetValue(a), RegValue());
+    RegistryStore other(dir / "registry.sqlite3");
+    other.SetBusyTimeout(20);
+    {
+        RegistryStore::WriteBatch batch(store);
+        ASSERT_TRUE(reg.SaveValue("1", a));
+        EXPECT_FALSE(clsRegistry(other).SaveValue("x", b)) << "the batch holds the store while it is open";
+        EXPECT_EQ(other.LastWriteError(), "database is locked");
+        batch.Commit();
+    }
+    EXPECT_EQ(reg.GetValue(a), RegValue(std::string("1")));
+    EXPECT_EQ(store.LastWriteError(), "");
 }
 
 }  // namespace

@@ -410,7 +410,7 @@ TEST_F(MainWindowTest, CreateDistributionWritesTheFileTheDialogNames) {
     std::ifstream written(home_ / "setup.dst", std::ios::binary);
     std::string first;
     std::getline(written, first);
-    EXPECT_EQ(first, "DIST 1.1\r");
+    EXPECT_EQ(first, "DIST 1.2\r");
 }
 
 TEST_F(MainWindowTest, WindowKeepsItsMinimumSizeAndTheLogFillsTheRest) {

@@ -1,0 +1,1 @@
+target_link_libraries(advanced_tests PRIVATE SQLite::SQLite3)
