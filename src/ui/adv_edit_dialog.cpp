@@ -125,17 +125,10 @@ void AdvEditDialog::OnSave() {
 }
 
 void AdvEditDialog::reject() {
-    if (!opened_.isEmpty() && ControlValues(this) != opened_) {
-        switch (AskSaveChanges(this, windowTitle(), "the " + windowTitle().toLower())) {
-            case UnsavedAnswer::Save:
-                OnSave();  // a check that fails keeps the dialog open
-                return;
-            case UnsavedAnswer::Cancel:
-                return;
-            case UnsavedAnswer::Discard:
-                break;
-        }
-    }
+    // A check that fails as it saves keeps the dialog open.
+    if (!opened_.isEmpty() && ControlValues(this) != opened_ &&
+        !MayCloseDroppingChanges(this, "the " + windowTitle().toLower(), [this] { OnSave(); }))
+        return;
     QDialog::reject();
 }
 

@@ -294,15 +294,9 @@ std::string frmMapEdit::Display(std::int32_t mapUse, const std::string& mapName,
 void frmMapEdit::reject() {
     if (map_.Dirty()) {
         const std::string name = NameWithoutExtension();
-        switch (AskSaveChanges(this, windowTitle(), ToQt(name.empty() ? "the new map" : "the map " + name))) {
-            case UnsavedAnswer::Save:
-                Save();  // closes the window once written; a save that failed or was not named keeps it open
-                return;
-            case UnsavedAnswer::Cancel:
-                return;
-            case UnsavedAnswer::Discard:
-                break;
-        }
+        // Save closes the window once written; a save that failed or was not named keeps it open.
+        if (!MayCloseDroppingChanges(this, ToQt(name.empty() ? "the new map" : "the map " + name), [this] { Save(); }))
+            return;
     }
     QDialog::reject();
 }

@@ -442,17 +442,7 @@ bool frmOptions::Apply() {
 bool frmOptions::HasUnsavedChanges() const { return ControlValues(this) != applied_; }
 
 void frmOptions::reject() {
-    if (HasUnsavedChanges()) {
-        switch (AskSaveChanges(this, windowTitle(), "the setup")) {
-            case UnsavedAnswer::Save:
-                cmdOK_->click();
-                return;
-            case UnsavedAnswer::Cancel:
-                return;
-            case UnsavedAnswer::Discard:
-                break;
-        }
-    }
+    if (HasUnsavedChanges() && !MayCloseDroppingChanges(this, "the setup", [this] { cmdOK_->click(); })) return;
     QDialog::reject();
 }
 

@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QWidget>
 
 namespace zav {
 
@@ -25,6 +26,19 @@ UnsavedAnswer AskSaveChanges(QWidget* parent, const QString& title, const QStrin
     if (box.clickedButton() == save) return UnsavedAnswer::Save;
     if (box.clickedButton() == discard) return UnsavedAnswer::Discard;
     return UnsavedAnswer::Cancel;
+}
+
+bool MayCloseDroppingChanges(QWidget* window, const QString& what, const std::function<void()>& save) {
+    switch (AskSaveChanges(window, window->windowTitle(), what)) {
+        case UnsavedAnswer::Save:
+            save();
+            return false;
+        case UnsavedAnswer::Cancel:
+            return false;
+        case UnsavedAnswer::Discard:
+            break;
+    }
+    return true;
 }
 
 QStringList ControlValues(const QWidget* root) {
