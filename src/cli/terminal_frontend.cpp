@@ -28,9 +28,9 @@ void TerminalFrontend::EndProgress() {
 
 void TerminalFrontend::AddLog(const std::string& line) {
     EndProgress();
-    std::fwrite(line.data(), 1, line.size(), stdout);
-    std::fputc('\n', stdout);
-    std::fflush(stdout);
+    std::fwrite(line.data(), 1, line.size(), logStream_);
+    std::fputc('\n', logStream_);
+    std::fflush(logStream_);
 }
 
 void TerminalFrontend::SetProgressButton(long max, long current) {
