@@ -157,6 +157,7 @@ def page(binary):
         ".nf",
         ".RS",
         "cp \\-R /usr/share/doc/zavdepot/examples/demo\\-home ~/demo",
+        "cd ~/demo",
         "export ZAVDEPOT_HOME=~/demo",
         ".RE",
         ".fi",
@@ -300,7 +301,7 @@ _zavdepot_values() {
 }
 
 _zavdepot() {
-    local cur=${COMP_WORDS[COMP_CWORD]} prev="" path="" i w npos=0 value_of=""
+    local cur=${COMP_WORDS[COMP_CWORD]} path=zavdepot i w npos=0 value_of=""
     COMPREPLY=()
     for ((i = 1; i < COMP_CWORD; i++)); do
         w=${COMP_WORDS[i]}
@@ -309,7 +310,7 @@ _zavdepot() {
         elif [[ $w == -* ]]; then
             [[ " ${_zavdepot_valopts[$path]} " == *" $w "* ]] && value_of=$w
         elif [[ " ${_zavdepot_subs[$path]} " == *" $w "* ]]; then
-            path=${path:+$path }$w
+            path="$path $w"
             npos=0
         else
             npos=$((npos + 1))
@@ -330,7 +331,7 @@ _zavdepot() {
 
 # Completes the value of an option or argument: its choices, else its kind of value, else files.
 _zavdepot_value() {
-    local key="${1:+$1 }$2" kind
+    local key="$1 $2" kind
     if [[ -n ${_zavdepot_choices[$key]} ]]; then
         COMPREPLY+=($(compgen -W "${_zavdepot_choices[$key]}" -- "$cur"))
         return
@@ -345,15 +346,16 @@ complete -o filenames -F _zavdepot zavdepot
 
 def completion(binary):
     tree = table(binary)
-    global_options = tree[""][1]
-    global_values = tree[""][2]
+    # --home, --yes and --no may stand anywhere (help and version are the program's own).
+    global_options = [o for o in tree[""][1] if o not in ("-h", "--help", "-V", "--version")]
+    global_values = [o for o in tree[""][2] if o in global_options]
     out = ["# bash completion for zavdepot: commands, options, map names of the home folder and unit names.",
            "# Written by scripts/make-manpage.py from the command line's --help texts; do not edit.",
            "declare -gA _zavdepot_subs=() _zavdepot_opts=() _zavdepot_valopts=() _zavdepot_pos=()",
            "declare -gA _zavdepot_choices=() _zavdepot_kinds=()"]
     q = lambda text: "'" + text.replace("'", "'\\''") + "'"
-    for path, (subs, options, value_options, positionals, choices) in tree.items():
-        # --home, --yes and --no may stand anywhere, so every command offers them.
+    for words, (subs, options, value_options, positionals, choices) in tree.items():
+        path = ("zavdepot " + words).strip()  # bash takes no empty key
         opts = options + [o for o in global_options if o not in options]
         values = value_options + [o for o in global_values if o not in value_options]
         out.append(f"_zavdepot_subs[{q(path)}]={q(' '.join(subs))}")
@@ -361,9 +363,9 @@ def completion(binary):
         out.append(f"_zavdepot_valopts[{q(path)}]={q(' '.join(values))}")
         out.append(f"_zavdepot_pos[{q(path)}]={q(' '.join(positionals))}")
         for name, values_of in choices.items():
-            out.append(f"_zavdepot_choices[{q((path + ' ' + name).strip())}]={q(' '.join(values_of))}")
-    for key, kind in VALUE_KINDS.items():
-        out.append(f"_zavdepot_kinds[{q(key)}]={q(kind)}")
+            out.append(f"_zavdepot_choices[{q(path + ' ' + name)}]={q(' '.join(values_of))}")
+    for key, kind in VALUE_KINDS.items():  # an option of any command (--home) has no command before it
+        out.append(f"_zavdepot_kinds[{q(key if ' ' not in key else 'zavdepot ' + key)}]={q(kind)}")
     with tempfile.TemporaryDirectory() as home:  # the setting names, as `settings` lists them
         listed = subprocess.run([binary, "--home", home, "settings"], capture_output=True, text=True, check=True)
     names = [line.split("=", 1)[0] for line in listed.stdout.splitlines() if "=" in line]

@@ -122,6 +122,17 @@ void RecordedRun::Keep(const std::string& line) {
     lines_ += '\n';
 }
 
+void RecordedRun::ShowMessage(const std::string& text, const std::string& title) {
+    std::string joined;  // one line: its line breaks become spaces
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+        joined += text[i] == '\r' || text[i] == '\n' ? ' ' : text[i];
+    }
+    // An error box whose text is already an "Error: " line is kept as that line.
+    Keep(title == "Error" && joined.starts_with("Error: ") ? joined : title + ": " + joined);
+    inner_.ShowMessage(text, title);
+}
+
 void RecordedRun::AddLog(const std::string& line) {
     Keep(line);
     inner_.AddLog(line);

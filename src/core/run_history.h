@@ -4,7 +4,8 @@
 //
 //   === 2026-12-13 07:20:01 +0000 | zavdepot route --source r.txt | home /srv/office | succeeded
 //
-// followed by the run's log lines as the run log showed them, and an empty line. Files of days older
+// followed by the run's log lines as the run log showed them (and its messages, "Error: ..."), and an
+// empty line. Files of days older
 // than the retention are removed when a run is recorded. Writing the history never fails a run: a
 // history that cannot be written is said once (per process) in the run log, as a "Notice: " line.
 #pragma once
@@ -57,7 +58,8 @@ class RecordedRun final : public Frontend {
     bool AskYesNo(const std::string& title, const std::string& text, bool questionIcon) override {
         return inner_.AskYesNo(title, text, questionIcon);
     }
-    void ShowMessage(const std::string& text, const std::string& title) override { inner_.ShowMessage(text, title); }
+    // A message is part of what the run said: kept as one line "<title>: <text>".
+    void ShowMessage(const std::string& text, const std::string& title) override;
     int AbortRetryIgnore(const std::string& title, const std::string& text) override {
         return inner_.AbortRetryIgnore(title, text);
     }
