@@ -29,7 +29,8 @@ rm -rf "$dir"
 cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DZAVDEPOT_BENCH=OFF \
     -DCMAKE_CXX_FLAGS="$CPPFLAGS $CXXFLAGS" -DCMAKE_EXE_LINKER_FLAGS="$LDFLAGS" \
     -DCMAKE_SHARED_LINKER_FLAGS="$LDFLAGS" -DCMAKE_MODULE_LINKER_FLAGS="$LDFLAGS" \
-    -DCMAKE_POSITION_INDEPENDENT_CODE=ON >/dev/null
+    -DCMAKE_POSITION_INDEPENDENT_CODE=ON \
+    $(command -v ccache >/dev/null && echo -DCMAKE_CXX_COMPILER_LAUNCHER=ccache) >/dev/null
 cmake --build "$dir" --parallel "$(nproc)"
 (cd "$dir" && cpack -G DEB >/dev/null)
 deb="$(ls "$dir"/zavdepot_*_amd64.deb)"

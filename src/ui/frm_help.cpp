@@ -79,7 +79,8 @@ QString frmHelp::TopHeading() const {
     const int y = browser_->verticalScrollBar()->value();
     QString heading;
     for (QTextBlock b = browser_->document()->begin(); b.isValid(); b = b.next()) {
-        if (browser_->document()->documentLayout()->blockBoundingRect(b).top() > y + 1) break;
+        const double top = browser_->document()->documentLayout()->blockBoundingRect(b).top();
+        if (top > y + browser_->document()->documentMargin() + 1) break;
         if (b.blockFormat().headingLevel() > 0) heading = b.text().trimmed();
     }
     return heading;

@@ -34,6 +34,7 @@ class CliShellTest : public testing::Test {
         const std::string cmd = "cd '" + dir.Path().string() + "' && env -u DISPLAY -u WAYLAND_DISPLAY XDG_STATE_HOME='" +
                                 state.string() + "' " + env + " " + ZAV_BINARY + " " + args + " </dev/null 2>'" +
                                 (dir / "stderr").string() + "'";
+        if (out) out->clear();
         const int status = test::RunCommand(cmd, out);
         if (err) *err = ReadFileBytes(dir / "stderr");
         return status;
@@ -81,8 +82,9 @@ TEST_F(CliShellTest, ErrorsGoToStandardErrorAndNameThePath) {
     CopyDemo();
     std::string out, err;
     ASSERT_EQ(Run("--home '" + home.string() + "' --yes route", &out, &err), 0) << err;
-    EXPECT_NE(out.find("Info: "), std::string::npos) << "the run log:\n" << out;
-    EXPECT_EQ(err.find("Info: "), std::string::npos) << err;
+    EXPECT_NE(out.find("320 meters written to Route ZAV File\nRoute Conversion Finished\n"), std::string::npos)
+        << "the run log:\n" << out;
+    EXPECT_EQ(err.find("meters written"), std::string::npos) << err;
 }
 
 TEST_F(CliShellTest, PdfToStandardOutput) {
@@ -104,6 +106,7 @@ TEST_F(CliShellTest, PdfToStandardOutput) {
     EXPECT_EQ(title, "\xc3\x9c" "bersicht\n") << "typed in UTF-8, kept in the code page, drawn as itself";
 
     // A report that fails writes nothing to standard output.
+    pdf.clear();
     EXPECT_EQ(Run("--home '" + home.string() + "' report reading missing.pdb --pdf -", &pdf, &err), 1);
     EXPECT_EQ(pdf, "");
 }
@@ -137,7 +140,7 @@ TEST_F(CliShellTest, ConversionsAreKeptInTheRunHistory) {
     std::string out, err;
     ASSERT_EQ(Run("--home '" + home.string() + "' --yes route", &out, &err), 0) << err;
     const std::string runLog = out;
-    ASSERT_EQ(Run("--home '" + home.string() + "' view RouteZAV.pdb", &out, &err), 0) << err;
+    ASSERT_EQ(Run("--home '" + home.string() + "' view home/RouteZAV.pdb", &out, &err), 0) << err;
     ASSERT_EQ(Run("--home '" + home.string() + "' --yes route --map 'No Such Map'", &out, &err), 1);
     std::vector<fs::path> days;
     for (const auto& e : fs::directory_iterator(state / "zavdepot")) days.push_back(e.path());

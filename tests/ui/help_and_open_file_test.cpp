@@ -134,6 +134,7 @@ TEST_F(DesktopShellTest, ADistributionLoadsAfterAskingAndTheLoadIsKeptInTheHisto
     const std::string file = (office / "office.dst").string();
     const std::string question = "AskYesNo(Marquand|Load the distribution file " + file +
                                  "?\r\nIts settings and maps take the place of the ones set up now.)";
+    Calls().clear();
     frontend_->fake.yesNoAnswers = {false};
     OpenGivenFile(*main_, file);
     EXPECT_EQ(Calls(), std::vector<std::string>{question});
