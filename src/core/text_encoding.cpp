@@ -4,7 +4,10 @@
 #include <langinfo.h>
 #include <locale.h>
 
+#include <array>
 #include <cerrno>
+#include <map>
+#include <mutex>
 #include <cstdio>
 
 namespace zav {
@@ -163,18 +166,32 @@ std::string Cp1252ToUtf8(std::string_view bytes) {
 
 std::string Cp1252ToCharset(std::string_view bytes, const std::string& charset) {
     if (IsUtf8(charset)) return Cp1252ToUtf8(bytes);
+    // The charset's bytes for each code-page byte from 0x80, worked out once per charset.
+    static std::mutex mutex;
+    static std::map<std::string, std::array<std::string, 128>> tables;
+    const std::array<std::string, 128>* table = nullptr;
+    {
+        std::lock_guard lock(mutex);
+        auto [it, added] = tables.try_emplace(charset);
+        if (added) {
+            for (int b = 0x80; b < 0x100; ++b) {
+                const char ch = static_cast<char>(b);
+                std::string one;
+                if (!Iconv(Cp1252ToUtf8(std::string_view(&ch, 1)), charset.c_str(), "UTF-8", one) || one.empty())
+                    one = "?";
+                it->second[b - 0x80] = one;
+            }
+        }
+        table = &it->second;
+    }
     std::string out;
     out.reserve(bytes.size());
     for (const char ch : bytes) {
-        if (static_cast<unsigned char>(ch) < 0x80) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (c < 0x80)
             out += ch;
-            continue;
-        }
-        std::string one;
-        if (Iconv(Cp1252ToUtf8(std::string_view(&ch, 1)), charset.c_str(), "UTF-8", one) && !one.empty())
-            out += one;
         else
-            out += '?';
+            out += (*table)[c - 0x80];
     }
     return out;
 }
