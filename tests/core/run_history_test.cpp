@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 #include "core/clock.h"
@@ -29,9 +30,18 @@ class RunHistoryTest : public testing::Test {
   protected:
     void SetUp() override {
         ResetRunHistoryNotice();
-        setenv("TZ", "UTC", 1);
+        if (const char* tz = std::getenv("TZ")) savedTz_ = tz;
+        setenv("TZ", "UTC", 1);  // the day files and header times are local: fixed here
         tzset();
     }
+    void TearDown() override {
+        if (savedTz_)
+            setenv("TZ", savedTz_->c_str(), 1);
+        else
+            unsetenv("TZ");
+        tzset();
+    }
+    std::optional<std::string> savedTz_;
     test::TempDir dir;
     fs::path folder = dir / "state" / "zavdepot";
     test::FakeFrontend ui;
