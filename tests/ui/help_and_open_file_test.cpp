@@ -65,6 +65,8 @@ TEST_F(DesktopShellTest, UsageAndMapsShowTheGuide) {
     EXPECT_TRUE(help->isVisible());
     EXPECT_NE(help->Browser()->toPlainText().indexOf("The office's day"), -1);
     EXPECT_EQ(help->TopHeading(), kMapsChapter);
+    if (const QString folder = qEnvironmentVariable("ZAV_SCREENSHOTS"); !folder.isEmpty())
+        help->grab().save(folder + "/frmHelp-maps.png");
 
     Action("mnuUsage")->trigger();
     EXPECT_EQ(main_->findChildren<frmHelp*>().size(), 1) << "one help window, brought forward";
