@@ -178,7 +178,7 @@ std::string Cp1252ToCharset(std::string_view bytes, const std::string& charset) 
                 const char ch = static_cast<char>(b);
                 std::string one;
                 if (!Iconv(Cp1252ToUtf8(std::string_view(&ch, 1)), charset.c_str(), "UTF-8", one) || one.empty())
-                    one = "?";
+                    one.assign(1, '?');  // (assign, not "=": GCC 12 warns wrongly on the literal)
                 it->second[b - 0x80] = one;
             }
         }
