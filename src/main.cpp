@@ -4,7 +4,7 @@
 int main(int argc, char** argv) {
 #ifdef ZAVDEPOT_WITH_DESKTOP
     return zav::RunCommandLine(argc, argv,
-                               [&](const std::filesystem::path&, bool) { return zav::ExecDesktop(argv); });
+                               [&](const std::filesystem::path&, bool, const std::vector<std::string>&) { return zav::ExecDesktop(argv); });
 #else
     return zav::RunCommandLine(argc, argv);
 #endif

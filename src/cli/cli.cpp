@@ -9,8 +9,10 @@
 #include "core/identity.h"
 #include "core/output_file.h"
 #include "core/overwrite.h"
+#include "core/run_history.h"
 #include "core/text.h"
 #include "hostformats/host_formats.h"
+#include "setup/history_setting.h"
 #include "setup/registry_store.h"
 
 namespace zav {
@@ -21,7 +23,11 @@ CliContext::~CliContext() = default;
 const std::filesystem::path& CliContext::Home() {
     if (!home_) {
         auto home = ResolveHomeFolder(homeOption);
-        EnsureFolder(home);
+        try {
+            EnsureFolder(home);
+        } catch (const RuntimeError& e) {  // the folder, not only the reason
+            throw RuntimeError(e.Number(), "The home folder " + home.string() + " cannot be used: " + e.Description());
+        }
         home_ = std::move(home);
     }
     return *home_;
@@ -38,6 +44,46 @@ bool RefusedAsInput(const std::filesystem::path& path) {
     AddLog(ErrorLine(problem));
     return true;
 }
+
+namespace {
+
+// The commands whose log is a run log (on standard output, kept in the run history): the conversions,
+// installs and distribution loads. The other commands print their results on standard output and
+// their problems on standard error. Returns the history's name of the run, or "" for other commands.
+std::string RunLogCommand(const Command& command, CLI::App& sub) {
+    const std::string name = command.Name();
+    if (name == "route" || name == "reread" || name == "readings" || name == "install") return name;
+    if (name == "dist" && sub.get_subcommand("load")->parsed()) return "dist load";
+    return "";
+}
+
+// The command line as typed, for the run history's header: words with spaces or quotes are quoted.
+std::string CommandLineText(int argc, char** argv) {
+    std::string text = "zavdepot";
+    for (int i = 1; i < argc; ++i) {
+        const std::string word = argv[i];
+        text += ' ';
+        if (!word.empty() && word.find_first_of(" \t\"'\\|") == std::string::npos) {
+            text += word;
+            continue;
+        }
+        text += '\'';
+        for (const char c : word) text += c == '\'' ? std::string("'\\''") : std::string(1, c);
+        text += '\'';
+    }
+    return text;
+}
+
+// Days of run history kept, from the settings store (default when unset, unreadable or not a number).
+int HistoryDays(CliContext& ctx) {
+    try {
+        return HistoryKeepDays(ctx.Store());
+    } catch (const std::exception&) {
+        return kDefaultHistoryDays;
+    }
+}
+
+}  // namespace
 
 int RunCommandLine(int argc, char** argv, const DesktopStarter& desktop) {
     RegisterHostFormats();               // the route and reading drivers reach the MVRS and E5000 converters
@@ -56,7 +102,9 @@ int RunCommandLine(int argc, char** argv, const DesktopStarter& desktop) {
         ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
     auto* yesFlag = app.add_flag("--yes", yes, "Answer Yes to every question");
     app.add_flag("--no", no, "Answer No to every question")->excludes(yesFlag);
-    app.add_option("words", words, "NOGATE: skip the login gate of the desktop application")->group("");
+    app.set_version_flag("-V,--version", std::string("zavdepot ") + kVersionText, "Print the version and exit");
+    app.add_option("words", words, "NOGATE: skip the login gate of the desktop application; FILE: open it there")
+        ->group("");
 
     auto commands = MakeCommands();
     std::vector<CLI::App*> subs;
@@ -73,6 +121,8 @@ int RunCommandLine(int argc, char** argv, const DesktopStarter& desktop) {
         return app.exit(e);
     } catch (const CLI::CallForAllHelp& e) {
         return app.exit(e);
+    } catch (const CLI::CallForVersion& e) {
+        return app.exit(e);
     } catch (const CLI::ParseError& e) {
         app.exit(e);
         return kExitUsage;
@@ -83,12 +133,23 @@ int RunCommandLine(int argc, char** argv, const DesktopStarter& desktop) {
     ScopedFrontend scoped(terminal);
 
     Command* chosen = nullptr;
+    CLI::App* chosenSub = nullptr;
     for (std::size_t i = 0; i < commands.size(); ++i)
-        if (subs[i]->parsed()) chosen = commands[i].get();
+        if (subs[i]->parsed()) chosen = commands[i].get(), chosenSub = subs[i];
 
     if (chosen == nullptr) {
+        // Without a command: the word NOGATE, and files for the desktop to open (a file manager passes
+        // them as paths). A word that is neither is a mistyped command.
+        bool noGate = false;
+        std::vector<std::string> files;
         for (const auto& w : words) {
-            if (!EqualsNoCase(w, "NOGATE")) {
+            std::error_code ec;
+            if (EqualsNoCase(w, "NOGATE")) {
+                noGate = true;
+            } else if (desktop && (w.find('/') != std::string::npos || w.find('.') != std::string::npos ||
+                                   std::filesystem::exists(w, ec))) {
+                files.push_back(w);
+            } else {
                 std::cerr << "Unknown command: " << w << "\nRun with --help for more information.\n";
                 return kExitUsage;
             }
@@ -98,7 +159,7 @@ int RunCommandLine(int argc, char** argv, const DesktopStarter& desktop) {
             return kExitOk;
         }
         try {
-            return desktop(ctx.Home(), !words.empty());
+            return desktop(ctx.Home(), noGate, files);
         } catch (const RuntimeError& e) {
             std::cerr << ErrorLine(e.Description()) << '\n';
             return kExitFailed;
@@ -109,20 +170,33 @@ int RunCommandLine(int argc, char** argv, const DesktopStarter& desktop) {
         return kExitUsage;
     }
 
-    try {
-        const int status = chosen->Run(ctx);
+    const std::string runLog = RunLogCommand(*chosen, *chosenSub);
+    // Only a run log goes to standard output; other commands' output there stays clean for pipes
+    // (`report --pdf -`, `view` into a file) and their errors go to standard error.
+    terminal.SetLogToStandardError(runLog.empty());
+    std::optional<RecordedRun> recorded;
+    auto finish = [&](int status, const std::string& error) {
         terminal.EndProgress();
+        if (recorded) {
+            if (!error.empty()) recorded->Keep(error);  // shown on standard error below
+            recorded->Finish(status == kExitOk ? "succeeded" : "failed");
+            recorded.reset();
+        }
         return status;
+    };
+    try {
+        if (!runLog.empty()) recorded.emplace(CommandLineText(argc, argv), ctx.Home(), HistoryDays(ctx));
+        return finish(chosen->Run(ctx), "");
     } catch (const UsageError& e) {
-        terminal.EndProgress();
+        finish(kExitUsage, e.message);
         std::cerr << e.message << "\nRun with --help for more information.\n";
         return kExitUsage;
     } catch (const RuntimeError& e) {
-        terminal.EndProgress();
+        finish(kExitFailed, ErrorLine(e.Description()));
         std::cerr << ErrorLine(e.Description()) << '\n';
         return kExitFailed;
     } catch (const std::exception& e) {
-        terminal.EndProgress();
+        finish(kExitFailed, std::string("Error: ") + e.what());
         std::cerr << "Error: " << e.what() << '\n';
         return kExitFailed;
     }

@@ -2,9 +2,11 @@
 // loaded without saving, so a fresh store's default tokens are not written.
 #include <CLI/CLI.hpp>
 #include <iostream>
+#include <sstream>
 
 #include "advanced/advanced.h"
 #include "cli/command.h"
+#include "cli/display_text.h"
 
 namespace zav {
 
@@ -65,7 +67,7 @@ public:
     int Run(CliContext& ctx) override {
         const clsAdvanced adv(ctx.Store(), false);
         using L = clsAdvanced::ListId;
-        std::ostream& out = std::cout;
+        std::ostringstream out;  // the store's texts are Windows-1252: converted for the terminal at the end
         out << "[Logins]\nLogin at start-up: " << YesNo(adv.UseLoginSecurity()) << "\nUser IDs (password, data):\n";
         PrintList(out, adv.List(L::kLogins), true, true);
         out << "\n[Messages]\n";
@@ -97,6 +99,7 @@ public:
             << "Out of bounds: " << adv.AlertOutOfBounds() << " (" << AlertText(adv.AlertOutOfBounds()) << ")\n"
             << "Rollover: " << adv.AlertRollover() << " (" << AlertText(adv.AlertRollover()) << ")\n"
             << "Tamper: " << adv.AlertTamper() << " (" << AlertText(adv.AlertTamper()) << ")\n";
+        std::cout << ToTerminal(out.str());
         return kExitOk;
     }
 };

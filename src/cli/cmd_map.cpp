@@ -4,8 +4,10 @@
 #include <CLI/CLI.hpp>
 #include <algorithm>
 #include <iostream>
+#include <sstream>
 
 #include "cli/command.h"
+#include "cli/display_text.h"
 #include "core/text.h"
 #include "maps/exch_map.h"
 #include "maps/map_texts.h"
@@ -147,7 +149,9 @@ class MapCommand final : public Command {
                       << (home / file_).string() << '\n';
             return kExitFailed;
         }
-        ShowMap(map, std::cout);
+        std::ostringstream shown;  // the map's texts are Windows-1252: converted for the terminal
+        ShowMap(map, shown);
+        std::cout << ToTerminal(shown.str());
         return kExitOk;
     }
 

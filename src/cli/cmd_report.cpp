@@ -4,6 +4,10 @@
 // the module zavdepot-pdf.so beside the program (Qt Gui), loaded only here, so the command line links no
 // Qt.
 #include <dlfcn.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 
 #include <CLI/CLI.hpp>
 #include <filesystem>
@@ -13,6 +17,7 @@
 #include <optional>
 
 #include "cli/command.h"
+#include "cli/display_text.h"
 #include "core/errors.h"
 #include "core/frontend.h"
 #include "core/home.h"
@@ -64,6 +69,27 @@ void DeliverTo(void* out, const char* bytes, std::size_t size) {
     static_cast<OutputFile*>(out)->Write(std::string_view(bytes, size));
 }
 
+// `--pdf -`: the document is gathered here and written to standard output once whole.
+void DeliverToString(void* out, const char* bytes, std::size_t size) {
+    static_cast<std::string*>(out)->append(bytes, size);
+}
+
+// Writes the whole document to standard output; false (and says so on standard error) when it fails.
+bool WriteStandardOutput(const std::string& pdf) {
+    std::size_t done = 0;
+    while (done < pdf.size()) {
+        const ssize_t n = ::write(STDOUT_FILENO, pdf.data() + done, pdf.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            std::cerr << "Error: Could not write the PDF to standard output: "
+                      << (n < 0 ? std::strerror(errno) : "nothing written") << '\n';
+            return false;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
 class ReportCommand final : public Command {
   public:
     std::string Name() const override { return "report"; }
@@ -80,7 +106,7 @@ class ReportCommand final : public Command {
             ->check(CLI::IsMember({"reading", "exception", "missed", "orphan", "summary"}, CLI::ignore_case));
         app.add_option("READINGS", readings_, "The readings database (.pdb or VFS stream), from the working directory")
             ->required();
-        app.add_option("--pdf", pdf_, "The PDF file to write")->required();
+        app.add_option("--pdf", pdf_, "The PDF file to write; - writes it to standard output")->required();
         app.add_option("--title", title_,
                        "The report's title (instead of \"Reading Report\", \"Exception Report\" ...)");
     }
@@ -88,6 +114,7 @@ class ReportCommand final : public Command {
     int Run(CliContext& ctx) override {
         std::string kind = kind_;
         for (char& c : kind) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        const std::string title = TextFromTerminal("--title", title_);  // reports draw Windows-1252 texts
         if (RefusedAsInput(readings_)) return kExitFailed;
         {
             // A database that cannot be read, or is damaged, is refused before anything is asked.
@@ -98,14 +125,22 @@ class ReportCommand final : public Command {
             }
             if (!CheckReadingsWhole(db)) return kExitFailed;
         }
-        const std::string shown = "PDF file " + pdf_;
-        if (const std::string problem = ProtectedOutputProblem(pdf_, shown, {{readings_, "the readings database"}},
-                                                               ResolveHomeFolder(ctx.homeOption));
-            !problem.empty()) {
-            AddLog(problem);
+        const bool toStdout = pdf_ == "-";
+        if (toStdout && ::isatty(STDOUT_FILENO)) {
+            std::cerr << "Error: --pdf - writes the PDF to standard output, which is a terminal: redirect it to a "
+                         "file or a program\n";
             return kExitFailed;
         }
-        if (!ConfirmOverwrite(pdf_, "PDF file", pdf_)) return kExitFailed;
+        const std::string shown = "PDF file " + pdf_;
+        if (!toStdout) {
+            if (const std::string problem = ProtectedOutputProblem(
+                    pdf_, shown, {{readings_, "the readings database"}}, ResolveHomeFolder(ctx.homeOption));
+                !problem.empty()) {
+                AddLog(problem);
+                return kExitFailed;
+            }
+            if (!ConfirmOverwrite(pdf_, "PDF file", pdf_)) return kExitFailed;
+        }
         std::string error;
         const CreatePdfSurfaceFn create = LoadPdfModule(error);
         if (!create) {
@@ -113,16 +148,20 @@ class ReportCommand final : public Command {
             return kExitFailed;
         }
         try {
-            // The PDF takes the place of an older one only once it is complete and on disk.
-            OutputFile out(pdf_, shown);
-            std::unique_ptr<Surface> pdf(create(&DeliverTo, &out));
+            // The PDF takes the place of an older one only once it is complete and on disk; on standard
+            // output it is written only once whole, so a failed report writes nothing there.
+            std::optional<OutputFile> out;
+            std::string document;
+            if (!toStdout) out.emplace(pdf_, shown);
+            std::unique_ptr<Surface> pdf(toStdout ? create(&DeliverToString, &document) : create(&DeliverTo, &*out));
             const int reportKind = kKinds.at(kind);
             const std::unique_ptr<ReadingReport> report = MakeReadingReport(reportKind);
             report->Engine().OutputDevice = pdf.get();
-            const bool written = report->Begin(false, readings_, reportKind, title_);
+            const bool written = report->Begin(false, readings_, reportKind, title);
             pdf.reset();
             if (!written) return kExitFailed;  // the unfinished file is removed with `out`
-            out.Finish();
+            if (toStdout) return WriteStandardOutput(document) ? kExitOk : kExitFailed;
+            out->Finish();
         } catch (const RuntimeError& e) {
             AddLog(ErrorLine(e.Description()));
             return kExitFailed;

@@ -13,12 +13,8 @@ namespace zav {
 
 namespace {
 
-// The columns a text takes on the terminal: its UTF-8 characters.
-std::size_t Columns(const std::string& text) {
-    std::size_t n = 0;
-    for (const char c : text) n += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-    return n;
-}
+// The columns a text takes on the terminal.
+std::size_t Columns(const std::string& text) { return TerminalColumns(text); }
 
 void PrintTable(std::ostream& out, const ReadingsSummary& summary) {
     using Row = std::array<std::string, kSummaryColumns>;

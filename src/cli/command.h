@@ -90,8 +90,10 @@ void CheckPromptOptions(const clsExchMap& map, const std::map<std::string, std::
 std::unique_ptr<Command> MakeViewCommand();
 
 // Starts the desktop application on the home folder (resolved and created); `noGate` when the word
-// NOGATE was given. Returns the program's exit status.
-using DesktopStarter = std::function<int(const std::filesystem::path& home, bool noGate)>;
+// NOGATE was given; `files`: the files given to open (a database in the viewer, a distribution file
+// to load). Returns the program's exit status.
+using DesktopStarter =
+    std::function<int(const std::filesystem::path& home, bool noGate, const std::vector<std::string>& files)>;
 
 // Runs the command line and returns the exit status. Without a command it starts the desktop
 // application through `desktop` (the word NOGATE may be given); a build without one prints the usage.

@@ -1,5 +1,6 @@
 // --prompt FIELD=VALUE: values for the fields a route map prompts for.
 #include "cli/command.h"
+#include "cli/display_text.h"
 #include "exchange/prompts.h"
 #include "maps/exch_map.h"
 
@@ -7,7 +8,8 @@ namespace zav {
 
 std::map<std::string, std::string> ParsePromptOptions(const std::vector<std::string>& options) {
     std::map<std::string, std::string> values;
-    for (const std::string& option : options) {
+    for (const std::string& typed : options) {
+        const std::string option = TextFromTerminal("--prompt", typed);  // maps keep Windows-1252 texts
         const std::size_t eq = option.find('=');
         if (eq == std::string::npos || eq == 0) throw UsageError{"--prompt takes FIELD=VALUE, not \"" + option + "\""};
         if (!values.emplace(option.substr(0, eq), option.substr(eq + 1)).second)

@@ -6,6 +6,7 @@
 
 #include "core/identity.h"
 #include "core/text.h"
+#include "core/text_encoding.h"
 #include "exchange/prompts.h"
 
 namespace zav {
@@ -28,9 +29,9 @@ void TerminalFrontend::EndProgress() {
 
 void TerminalFrontend::AddLog(const std::string& line) {
     EndProgress();
-    std::fwrite(line.data(), 1, line.size(), stdout);
-    std::fputc('\n', stdout);
-    std::fflush(stdout);
+    std::fwrite(line.data(), 1, line.size(), logStream_);
+    std::fputc('\n', logStream_);
+    std::fflush(logStream_);
 }
 
 void TerminalFrontend::SetProgressButton(long max, long current) {
@@ -105,6 +106,14 @@ std::string TerminalFrontend::PromptVariables(const std::vector<PromptField>& fi
                 std::cerr << '\n';
                 return "CANCEL";  // end of input: nothing more can be answered
             }
+            // The answer is typed in the terminal's character set; the map's values are Windows-1252.
+            std::string bytes;
+            std::string problem;
+            if (!CharsetToCp1252(text, TerminalCharset(), bytes, problem)) {
+                std::cerr << problem << '\n';
+                continue;
+            }
+            text = std::move(bytes);
             const std::string refusal = PromptRefusal({field}, {{field.name, text}});
             if (refusal.empty()) {
                 answers.emplace_back(field.name, std::move(text));

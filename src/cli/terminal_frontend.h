@@ -17,6 +17,8 @@ public:
     TerminalFrontend();
 
     void SetAnswerMode(AnswerMode mode) { answerMode_ = mode; }
+    // Log lines to standard error instead of standard output (commands whose output is their result).
+    void SetLogToStandardError(bool on) { logStream_ = on ? stderr : stdout; }
     // Whether questions and prompted fields may be asked on the terminal (found out at construction).
     void SetInteractive(bool interactive) { interactive_ = interactive; }
     // Values for prompted fields, given with --prompt FIELD=VALUE.
@@ -39,6 +41,7 @@ private:
     bool interactive_;    // standard input and standard error are a terminal
     bool progressTerm_;   // standard error is a terminal
     int progressShown_ = -1;  // the percentage on screen, -1 when no bar is shown
+    std::FILE* logStream_ = stdout;
     AnswerMode answerMode_ = AnswerMode::Ask;
     std::map<std::string, std::string> promptValues_;
 };

@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QTimer>
 #include <iostream>
 
 #include "advanced/advanced.h"
@@ -13,6 +14,7 @@
 #include "setup/registry_store.h"
 #include "ui/frm_favorites.h"
 #include "ui/frm_login.h"
+#include "ui/open_given_file.h"
 #include "ui/qt_text.h"
 #include "ui/reading_reports.h"
 
@@ -79,7 +81,7 @@ bool DisplayAvailable() {
 }
 
 int RunDesktop(int& argc, char** argv, const std::filesystem::path& home, bool noGate,
-               const std::function<void(DesktopSession&)>& opened) {
+               const std::function<void(DesktopSession&)>& opened, const std::vector<std::string>& files) {
     if (!DisplayAvailable()) {  // Qt would abort the program without a display to connect to
         std::cerr << "Error: no display for the desktop application (DISPLAY is not set).\n"
                      "Run a command instead: zavdepot --help\n";
@@ -90,6 +92,7 @@ int RunDesktop(int& argc, char** argv, const std::filesystem::path& home, bool n
     QApplication::setOrganizationName(kCompanyName);
     QApplication::setApplicationName(kAppTitle);
     QApplication::setApplicationVersion(kVersionText);
+    QGuiApplication::setDesktopFileName("zavdepot");  // the desktop entry: a Wayland compositor finds the icon there
     QApplication::setWindowIcon(ProgramIcon());  // every window, the main window and splash among them
     QApplication::setQuitOnLastWindowClosed(false);  // the main window's closing ends the program
     const std::string executableName = argc > 0 ? std::filesystem::path(argv[0]).stem().string() : std::string();
@@ -106,6 +109,8 @@ int RunDesktop(int& argc, char** argv, const std::filesystem::path& home, bool n
         }
         QObject::connect(session.Main(), &frmMain::closed, &app, &QApplication::quit);
         if (opened) opened(session);
+        for (const std::string& file : files)  // once the main window shows, one after the other
+            QTimer::singleShot(0, session.Main(), [&session, file] { OpenGivenFile(*session.Main(), file); });
         return app.exec();
     } catch (const RuntimeError& e) {
         QMessageBox::critical(nullptr, "Error", ToQt(e.Description()));

@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/frontend.h"
 #include "exchange/exchange.h"
@@ -51,8 +52,9 @@ bool DisplayAvailable();
 // returns the exit status. `noGate` skips the login gate (the word NOGATE on the command line).
 // `argc`/`argv` are the program's own; the first names the edition. Without a display it says so on
 // standard error and returns 1. `opened`, when given, is called with the session once its main window
-// is open, before the event loop starts (the speed measurements drive the window from there).
+// is open, before the event loop starts (the speed measurements drive the window from there). `files`
+// are opened once the main window shows (see open_given_file.h).
 int RunDesktop(int& argc, char** argv, const std::filesystem::path& home, bool noGate,
-               const std::function<void(DesktopSession&)>& opened = {});
+               const std::function<void(DesktopSession&)>& opened = {}, const std::vector<std::string>& files = {});
 
 }  // namespace zav

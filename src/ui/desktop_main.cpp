@@ -4,7 +4,8 @@
 #include "ui/desktop.h"
 
 int main(int argc, char** argv) {
-    return zav::RunCommandLine(argc, argv, [&](const std::filesystem::path& home, bool noGate) {
-        return zav::RunDesktop(argc, argv, home, noGate);
-    });
+    return zav::RunCommandLine(
+        argc, argv, [&](const std::filesystem::path& home, bool noGate, const std::vector<std::string>& files) {
+            return zav::RunDesktop(argc, argv, home, noGate, {}, files);
+        });
 }

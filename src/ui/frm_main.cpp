@@ -16,12 +16,15 @@
 #include "core/frontend.h"
 #include "core/home.h"
 #include "core/identity.h"
+#include "core/run_history.h"
 #include "core/text.h"
 #include "exchange/exchange.h"
 #include "install/unit_install.h"
+#include "setup/history_setting.h"
 #include "ui/accessible_names.h"
 #include "ui/frm_about.h"
 #include "ui/frm_advanced.h"
+#include "ui/frm_help.h"
 #include "ui/frm_options.h"
 #include "ui/frm_unit_install.h"
 #include "ui/main_layout.h"
@@ -77,7 +80,9 @@ frmMain::frmMain(clsExchange& exchange, RegistryStore& store, std::filesystem::p
     ChooseDistFile = [this](const DistFileDialog& dialog, bool save) { return AskForDistFile(this, dialog, save); };
     BuildCommands();
     connect(btnInstall_, &QPushButton::clicked, this, [this, programFile = HandheldProgramFile(executableName)] {
+        RecordedRun recorded("desktop: Install to Unit(s)", home_, HistoryKeepDays(store_));
         frmUnitInstall(home_, programFile, this).Display();
+        recorded.Finish("done");
     });
     BuildMenus();
     LayOutCommands();
@@ -144,7 +149,6 @@ void frmMain::BuildMenus() {
         connect(action, &QAction::triggered, this, slot);
         return action;
     };
-    auto none = [] {};
     QMenu* file = menuBar()->addMenu("&File");
     add(file, "mnuViewer", "&Viewer...", [this] { RunViewer(this, home_); });
     file->addSeparator();
@@ -166,9 +170,9 @@ void frmMain::BuildMenus() {
 
     QMenu* help = menuBar()->addMenu("&Help");
     add(help, "mnuAbout", "&About", [this] { frmAbout(this).exec(); });
-    // "Usage" and "Maps" have no action: shown, but disabled so they do not look broken.
-    add(help, "mnuUsage", "&Usage", none)->setEnabled(false);
-    add(help, "mnuMaps", "&Maps", none)->setEnabled(false);
+    // The user guide in a help window: from its start, or at its chapter on maps.
+    add(help, "mnuUsage", "&Usage", [this] { ShowGuide(this, GuideChapter::Start); })->setShortcut(QKeySequence::HelpContents);
+    add(help, "mnuMaps", "&Maps", [this] { ShowGuide(this, GuideChapter::Maps); });
 }
 
 void frmMain::LayOutCommands() {
@@ -290,7 +294,12 @@ void frmMain::RunConversion(Conversion which) {
     QPushButton* button = CommandButton(which);
     ProgressButton(button, true);
     bool done = false;
-    Guarded([&] { done = command.driver(); });
+    {
+        // The run's log, complete once its driver returns, goes to the run history.
+        RecordedRun recorded("desktop: " + button->text().remove('&').toStdString(), home_, HistoryKeepDays(store_));
+        Guarded([&] { done = command.driver(); });
+        recorded.Finish(done ? "succeeded" : "failed");
+    }
     if (done && command.afterSuccess) {
         // What follows a conversion (the reports' windows) waits for the user: the normal pointer there.
         QApplication::restoreOverrideCursor();
@@ -357,10 +366,14 @@ void frmMain::OpenAdvanced() {
     ReloadSharedAdvanced(store_);
 }
 
-void frmMain::LoadDistribution() {
+void frmMain::LoadDistribution(const std::string& file) {
     clsDist dist(store_, home_);
     dist.ChooseFile = [this](const DistFileDialog& dialog) { return ChooseDistFile(dialog, false); };
-    if (dist.LoadDist("")) exchange_.LoadSettings();
+    RecordedRun recorded("desktop: Load Distribution" + (file.empty() ? std::string() : " " + file), home_,
+                         HistoryKeepDays(store_));
+    const bool loaded = dist.LoadDist(file);
+    recorded.Finish(loaded ? "succeeded" : "failed");
+    if (loaded) exchange_.LoadSettings();
 }
 
 void frmMain::CreateDistribution() {

@@ -70,7 +70,8 @@ class frmMain : public QMainWindow {
 
     void OpenLog();
     void ClearLog();
-    void LoadDistribution();
+    // "Load Distribution": `file`, or the one chosen in the open dialog when empty.
+    void LoadDistribution(const std::string& file = "");
     void CreateDistribution();
     // "Setup" / "Configure Interchange": the options window, modally.
     void ShowOptions();

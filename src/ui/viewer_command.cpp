@@ -47,12 +47,7 @@ std::unique_ptr<QFileDialog> MakeViewerDialog(QWidget* parent, const QString& fo
     return dialog;
 }
 
-void RunViewer(QWidget* parent, const std::filesystem::path& home) {
-    const auto dialog = MakeViewerDialog(parent, QFile::decodeName(home.string().c_str()), RememberedViewerFile());
-    if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty()) return;
-    const QString chosen = dialog->selectedFiles().front();
-    RememberViewerFile(chosen);
-    const std::filesystem::path file = QFile::encodeName(chosen).toStdString();
+void ViewFile(QWidget* parent, const std::filesystem::path& file) {
     // Whatever stops the viewer is said in a box naming the file and why, not left as an empty window.
     try {
         frmZAVView viewer(parent);
@@ -63,6 +58,14 @@ void RunViewer(QWidget* parent, const std::filesystem::path& home) {
     } catch (const std::exception& e) {  // also a file too large to list
         CurrentFrontend().ShowMessage("Unable to display file\r\n" + file.string() + ": " + e.what(), kAppTitle);
     }
+}
+
+void RunViewer(QWidget* parent, const std::filesystem::path& home) {
+    const auto dialog = MakeViewerDialog(parent, QFile::decodeName(home.string().c_str()), RememberedViewerFile());
+    if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty()) return;
+    const QString chosen = dialog->selectedFiles().front();
+    RememberViewerFile(chosen);
+    ViewFile(parent, QFile::encodeName(chosen).toStdString());
 }
 
 }  // namespace zav

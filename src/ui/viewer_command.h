@@ -20,6 +20,9 @@ void RememberViewerFile(const QString& path);
 // starting in `folder`, or with `remembered` preselected (in its own folder) when there is one.
 std::unique_ptr<QFileDialog> MakeViewerDialog(QWidget* parent, const QString& folder, const QString& remembered);
 
+// Shows `file` in the viewer window; what stops it is said in the box "Unable to display file".
+void ViewFile(QWidget* parent, const std::filesystem::path& file);
+
 // Asks for a file (starting in `home`), remembers the chosen one and shows it in the viewer. A file
 // that cannot be opened gives only the run-log line; any other error the box "Unable to display file".
 void RunViewer(QWidget* parent, const std::filesystem::path& home);

@@ -124,9 +124,10 @@ TEST_F(MainWindowTest, OnlyCommandsThatCanRunAreEnabled) {
     for (const char* name :
          {"cmdRouteEdit", "cmdReReadEdit", "btnLog", "btnClear", "cmdSetup", "btnInstall", "btnAdvanced"})
         EXPECT_TRUE(Button(name)->isEnabled()) << name;
-    for (const char* name : {"mnuRoute", "mnuReRead", "mnuReading", "mnuUsage", "mnuMaps"})
+    for (const char* name : {"mnuRoute", "mnuReRead", "mnuReading"})
         EXPECT_FALSE(Action(name)->isEnabled()) << name;
-    for (const char* name : {"mnuViewer", "mnuExit", "mnuLoadDist", "mnuCreateDist", "mnuAbout", "mnuSetup"})
+    for (const char* name : {"mnuViewer", "mnuExit", "mnuLoadDist", "mnuCreateDist", "mnuAbout", "mnuSetup",
+                             "mnuUsage", "mnuMaps"})
         EXPECT_TRUE(Action(name)->isEnabled()) << name;
 
     main_->SetConversion(Conversion::ReRead, {[] { return true; }});
@@ -181,7 +182,7 @@ TEST_F(MainWindowTest, ConversionShowsItsProgressOnAPanelAndHoldsEveryOtherComma
     EXPECT_TRUE(Button("cmdReRead")->isEnabled());
     EXPECT_TRUE(Button("cmdSetup")->isEnabled());
     EXPECT_TRUE(Action("mnuLoadDist")->isEnabled());
-    EXPECT_FALSE(Action("mnuUsage")->isEnabled());
+    EXPECT_TRUE(Action("mnuUsage")->isEnabled());
     EXPECT_EQ(main_->Log().Text(), "Info: Route conversion started\n\nInfo: 3 meters written\n");
     EXPECT_TRUE(Calls().empty());
     EXPECT_EQ(frontend_->fake.progress, (std::vector<std::pair<long, long>>{{300, 150}}));
