@@ -73,7 +73,7 @@ TEST_F(DesktopShellTest, UsageAndMapsShowTheGuide) {
     EXPECT_EQ(help->TopHeading(), "ZavDepot user guide");
 }
 
-TEST(Guide, EveryChapterTheIssueAsksForIsThere) {
+TEST(Guide, EveryChapterOfTheOfficesDayIsThere) {
     const std::string guide = ReadFileBytes(fs::path(ZAV_SOURCE_DIR) / "docs" / "guide.md");
     for (const char* chapter : {"## The office's day", "## Setup and maps", "### A worked example", "## The handheld options",
                                 "## Install to units", "## Distribution files", "## The command line",
