@@ -10,7 +10,6 @@
 #include "core/output_file.h"
 #include "core/overwrite.h"
 #include "core/text.h"
-#include "hostformats/host_formats.h"
 #include "setup/registry_store.h"
 
 namespace zav {
@@ -40,7 +39,6 @@ bool RefusedAsInput(const std::filesystem::path& path) {
 }
 
 int RunCommandLine(int argc, char** argv, const DesktopStarter& desktop) {
-    RegisterHostFormats();               // the route and reading drivers reach the MVRS and E5000 converters
     RemoveUnfinishedOutputsOnSignals();  // Ctrl-C or a shutdown leaves no half-written file behind
     CLI::App app{std::string(kProductName) + " " + kVersionText +
                      ": route and reading conversions for handheld meter reading.\n"

@@ -163,19 +163,12 @@ bool clsExchange::ConvertReading() {
 
         // Steps 12 and 13: the upload file by the map's type. The run goes on after a failure.
         AddLog(StartLine("Reading"));
-        const HostFormatConverters& host = RegisteredHostFormatConverters();
         switch (ExchMap.MapType()) {
             case kMapMVRS:
-                if (host.ReadingMVRS)
-                    result = RunConverter([&] { return host.ReadingMVRS(*this); });
-                else
-                    AddLog("Error: MVRS upload files cannot be written by this program");
+                result = RunConverter([&] { return ConvertReadingMVRS(*this); });
                 break;
             case kMapE5000:
-                if (host.ReadingE5K)
-                    result = RunConverter([&] { return host.ReadingE5K(*this); });
-                else
-                    AddLog("Error: E5000 upload files cannot be written by this program");
+                result = RunConverter([&] { return ConvertReadingE5K(*this); });
                 break;
             default:  // Fixed or Delimited: the type was checked with the map
                 result = RunConverter([&] { return ConvertReadingFlat(FileVersion); });
