@@ -37,8 +37,8 @@ zav_module(reports     USES core zav)
 zav_module(hostformats USES core)
 zav_module(exchange    USES core setup palmdb maps install advanced zav hostformats)
 zav_module(qtsurface   HEADERS reports GUI)
-zav_module(cli         USES core setup maps install advanced zav reports exchange hostformats HEADERS qtsurface)
-zav_module(ui          USES core setup maps install advanced zav reports exchange hostformats qtsurface cli GUI)
+zav_module(cli         USES core setup maps install advanced zav reports exchange HEADERS qtsurface)
+zav_module(ui          USES core setup maps install advanced zav reports exchange qtsurface cli GUI)
 
 # Links the library zav_<name> with the libraries of the modules the table lets it use.
 function(zav_module_link name)
