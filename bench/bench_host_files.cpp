@@ -12,7 +12,6 @@
 #include "core/frontend.h"
 #include "exchange/exchange.h"
 #include "hostformats/e5k_files.h"
-#include "hostformats/host_formats.h"
 #include "hostformats/mvrs_files.h"
 #include "support/quiet_frontend.h"
 
@@ -173,7 +172,6 @@ void RouteConvert(benchmark::State& state, const std::filesystem::path& source, 
     const auto home = Dir() / "office";
     std::filesystem::create_directories(home);
     zav::WriteFileBytes(home / "Host.zcm", "MAPTYPE=" + std::to_string(mapType) + "\r\n");
-    zav::RegisterHostFormats();
     QuietFrontend ui;
     zav::ScopedFrontend scoped(ui);
     {

@@ -13,7 +13,6 @@
 #include "core/frontend.h"
 #include "exchange/exchange.h"
 #include "exchange/prompts.h"
-#include "hostformats/host_formats.h"
 #include "support/quiet_frontend.h"
 #include "zav/zav.h"
 
@@ -40,7 +39,6 @@ Setup& Prepared() {
         zav::WriteFileBytes(s.home / "MVRS.zrm", "MAPTYPE=3\r\n");
         zav::WriteFileBytes(s.home / "E5000.zcm", "MAPTYPE=4\r\n");
         zav::WriteFileBytes(s.home / "E5000.zrm", "MAPTYPE=4\r\n");
-        zav::RegisterHostFormats();
         s.store = new zav::RegistryStore(s.home / "registry.sqlite3");
         s.exchange = new zav::clsExchange(*s.store);
         s.exchange->HomeFolder = s.home;
@@ -73,9 +71,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         zav::clsZAV db;
         if (db.OpenZAVWithFileVersion(s.home / "RouteZAV.pdb")) __builtin_trap();
         if (!db.ReadData() || db.RecType() != zav::kRecHeader) __builtin_trap();
-#ifdef ZAV_HOST_READINGS
         (void)s.exchange->ConvertReading();
-#endif
     }
     return 0;
 }

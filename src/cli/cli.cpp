@@ -11,7 +11,6 @@
 #include "core/overwrite.h"
 #include "core/run_history.h"
 #include "core/text.h"
-#include "hostformats/host_formats.h"
 #include "setup/history_setting.h"
 #include "setup/registry_store.h"
 
@@ -86,7 +85,6 @@ int HistoryDays(CliContext& ctx) {
 }  // namespace
 
 int RunCommandLine(int argc, char** argv, const DesktopStarter& desktop) {
-    RegisterHostFormats();               // the route and reading drivers reach the MVRS and E5000 converters
     RemoveUnfinishedOutputsOnSignals();  // Ctrl-C or a shutdown leaves no half-written file behind
     CLI::App app{std::string(kProductName) + " " + kVersionText +
                      ": route and reading conversions for handheld meter reading.\n"

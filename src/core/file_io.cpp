@@ -33,6 +33,27 @@ int OpenInputFile(const std::filesystem::path& path) {
     return fd;
 }
 
+std::uintmax_t LineStartAfter(const std::filesystem::path& path, std::uintmax_t from, std::uintmax_t end) {
+    int fd = -1;
+    try {
+        fd = OpenInputFile(path);
+    } catch (const RuntimeError&) {
+        return 0;
+    }
+    std::uintmax_t at = from;
+    std::uintmax_t found = 0;
+    char block[4096];
+    while (found == 0 && at < end) {
+        const ssize_t n = ::pread(fd, block, sizeof block, static_cast<off_t>(at));
+        if (n <= 0) break;
+        if (const void* lf = std::memchr(block, '\n', static_cast<std::size_t>(n)))
+            found = at + static_cast<std::uintmax_t>(static_cast<const char*>(lf) - block) + 1;
+        at += static_cast<std::uintmax_t>(n);
+    }
+    ::close(fd);
+    return found < end ? found : 0;
+}
+
 std::string NotAFileProblem(const std::filesystem::path& path) {
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0 || S_ISREG(st.st_mode)) return "";

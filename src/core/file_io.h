@@ -44,6 +44,11 @@ bool SameFileName(const std::filesystem::path& a, const std::filesystem::path& b
 // a line feed alone, so a file whose lines end differently from line to line still gives one line per
 // record. A UTF-8 byte order mark at the very start of the text is not part of its first line.
 
+// The start of the first line that begins after byte `from` and before byte `end` of a file: just after
+// the first line feed at or after `from` (a line feed ends a line whatever ended the lines before it).
+// 0 when there is none, or the file cannot be read. Lets a reader split a file at a line for two threads.
+std::uintmax_t LineStartAfter(const std::filesystem::path& path, std::uintmax_t from, std::uintmax_t end);
+
 // The UTF-8 byte order mark.
 inline constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 // Where the line starting at `from` ends: the position of its first CR or LF, or text.size().

@@ -270,7 +270,7 @@ class clsExchange : public ExchangeSettings {
     // Whether index records are built, by the advanced options' IndexControl: 0 no, 1 yes, 2 the
     // "Index Control" question; any other value leaves CreateIndexes as it is.
     void SettleIndexControl();
-    // ConvertReRead's checks and questions (steps 1 to 6); false when one of them ends the conversion.
+    // ConvertReRead's checks and questions; false when one of them ends the conversion.
     bool PrepareReRead();
     // ConvertReRead's conversion of the list after the checks.
     bool ConvertReReadList();

@@ -1,25 +1,21 @@
-// The converters of the host file formats (map types 3 and 4). They live in the hostformats module,
-// which builds on this one, so the drivers reach them through this registration: the program
-// registers them once at start-up. A driver that meets a host map whose converter is not
-// registered ends that conversion with an error line instead of guessing.
+// The converters of the host file formats, called by the route driver for map types 3 (MVRS) and 4
+// (E5000) and by the reading driver for reading maps of those types. The host file formats themselves
+// (record types, layouts, files) are the hostformats module's.
 #pragma once
-
-#include <functional>
 
 namespace zav {
 
 class clsExchange;
 
-struct HostFormatConverters {
-    // Each works on the exchange object's conversion state and returns the converter's result.
-    std::function<bool(clsExchange&)> RouteMVRS;
-    std::function<bool(clsExchange&)> RouteE5K;
-    std::function<bool(clsExchange&)> ReadingMVRS;
-    std::function<bool(clsExchange&)> ReadingE5K;
-};
+// An MVRS or E5000 download file (RouteSource) into a route database (RouteDestination), on the
+// conversion state the route driver prepared. True when the database was written without problems; the
+// database stays open for the driver. THROWS RuntimeError when the database cannot be written.
+bool ConvertRouteMVRS(clsExchange& ex);
+bool ConvertRouteE5K(clsExchange& ex);
 
-// Replaces the registered converters (process-wide).
-void RegisterHostFormatConverters(HostFormatConverters converters);
-const HostFormatConverters& RegisteredHostFormatConverters();
+// The readings database (ReadingSource, read with the driver's FileVersion) into an MVRS or E5000 upload
+// file (ReadingDestination). True when the whole database was converted and every value fitted its field.
+bool ConvertReadingMVRS(clsExchange& ex);
+bool ConvertReadingE5K(clsExchange& ex);
 
 }  // namespace zav

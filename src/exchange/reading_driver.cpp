@@ -51,7 +51,7 @@ bool RunConverter(Converter converter) {
 }  // namespace
 
 bool clsExchange::ConvertReading() {
-    struct Release {  // step 16: whatever happens, the readings database is released
+    struct Release {  // whatever happens, the readings database is released at the end
         clsExchange& x;
         ~Release() { x.ReadingZAV.reset(); }
     } release{*this};
@@ -67,7 +67,7 @@ bool clsExchange::ConvertReading() {
         return false;
     };
     try {
-        // Steps 1 to 6: the settings.
+        // The settings.
         if (Blank(ReadingSource)) {
             AddLog("Error: Reading Source not specified");
             return false;
@@ -123,7 +123,7 @@ bool clsExchange::ConvertReading() {
             return false;
         }
 
-        // Step 7: the upload file.
+        // The upload file.
         AddLog("Writing to " + ReadingDestination);
         const fs::path destination = SettingPath(ReadingDestination);
         if (SameFile(destination, source)) {
@@ -132,7 +132,7 @@ bool clsExchange::ConvertReading() {
         }
         if (!ConfirmOverwrite(destination, "Reading Destination", ReadingDestination)) return false;
 
-        // Step 8: the file version from the database's header record.
+        // The file version from the database's header record.
         const auto version = clsZAV::ReadFileVersion(source);
         if (!version) {
             AddLog(CouldNotReadZAV(source));
@@ -140,7 +140,7 @@ bool clsExchange::ConvertReading() {
         }
         FileVersion = *version;
 
-        // Steps 9 to 11: the map.
+        // The map.
         AddLog("Using map " + ReadingMap);
         ExchMap = clsExchMap(HomeFolder);
         if (!ExchMap.LoadMap(ReadingMap + MapExtension(kMapReading), kMapReading)) {
@@ -161,28 +161,21 @@ bool clsExchange::ConvertReading() {
             return false;
         }
 
-        // Steps 12 and 13: the upload file by the map's type. The run goes on after a failure.
+        // The upload file by the map's type. The run goes on after a failure.
         AddLog(StartLine("Reading"));
-        const HostFormatConverters& host = RegisteredHostFormatConverters();
         switch (ExchMap.MapType()) {
             case kMapMVRS:
-                if (host.ReadingMVRS)
-                    result = RunConverter([&] { return host.ReadingMVRS(*this); });
-                else
-                    AddLog("Error: MVRS upload files cannot be written by this program");
+                result = RunConverter([&] { return ConvertReadingMVRS(*this); });
                 break;
             case kMapE5000:
-                if (host.ReadingE5K)
-                    result = RunConverter([&] { return host.ReadingE5K(*this); });
-                else
-                    AddLog("Error: E5000 upload files cannot be written by this program");
+                result = RunConverter([&] { return ConvertReadingE5K(*this); });
                 break;
             default:  // Fixed or Delimited: the type was checked with the map
                 result = RunConverter([&] { return ConvertReadingFlat(FileVersion); });
                 break;
         }
 
-        // Step 14: the orphan readings.
+        // The orphan readings.
         if (OrphanConvert != 0) {
             AddLog("Writing orphans to " + OrphanDestination);
             const fs::path orphans = SettingPath(OrphanDestination);
@@ -211,7 +204,7 @@ bool clsExchange::ConvertReading() {
                        " bytes.");
         }
 
-        // Step 15: the re-read database of the exceptions.
+        // The re-read database of the exceptions.
         bool installReRead = false;
         if (AutoReRead != 0) result = WriteExceptionReRead(outputs, installReRead) && result;
 

@@ -107,20 +107,11 @@ bool clsExchange::PrepareRouteConversion() {
 }
 
 bool clsExchange::DispatchRouteConverter() {
-    const HostFormatConverters& host = RegisteredHostFormatConverters();
     switch (ExchMap.MapType()) {
         case kMapMVRS:
-            if (!host.RouteMVRS) {
-                AddLog("Error: MVRS route files cannot be converted by this version");
-                return false;
-            }
-            return host.RouteMVRS(*this);
+            return ConvertRouteMVRS(*this);
         case kMapE5000:
-            if (!host.RouteE5K) {
-                AddLog("Error: E5000 route files cannot be converted by this version");
-                return false;
-            }
-            return host.RouteE5K(*this);
+            return ConvertRouteE5K(*this);
         case kMapFixed:
         case kMapDelimited:
             return ConvertRouteFlat();

@@ -4,12 +4,8 @@
 // keeps, for each of its lines, which of its routes it names; this thread then counts those lines in
 // order as if it had read them, so the routes, counts and errors (with their line numbers) are those
 // of reading the file from start to end.
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <atomic>
-#include <cstring>
 #include <exception>
+#include <stop_token>
 #include <thread>
 #include <unordered_map>
 
@@ -29,29 +25,6 @@ constexpr long kProgressBlock = 128;
 // block the stream reads as it opens, so the stream can still be told to end there.)
 constexpr std::uintmax_t kSplitBytes = 256 * 1024;
 
-// The start of the first line that begins after the middle of the file: just after the first line
-// feed from there (a line feed always ends a line); 0 when there is none or the file cannot be read.
-std::uintmax_t SecondHalfStart(const std::filesystem::path& path, std::uintmax_t size) {
-    int fd = -1;
-    try {
-        fd = OpenInputFile(path);
-    } catch (const RuntimeError&) {
-        return 0;
-    }
-    std::uintmax_t at = size / 2;
-    std::uintmax_t found = 0;
-    char block[4096];
-    while (found == 0 && at < size) {
-        const ssize_t n = ::pread(fd, block, sizeof block, static_cast<off_t>(at));
-        if (n <= 0) break;
-        if (const void* lf = std::memchr(block, '\n', static_cast<std::size_t>(n)))
-            found = at + static_cast<std::uintmax_t>(static_cast<const char*>(lf) - block) + 1;
-        at += static_cast<std::uintmax_t>(n);
-    }
-    ::close(fd);
-    return found < size ? found : 0;
-}
-
 // What the worker found in the second half.
 struct SecondHalf {
     std::vector<std::string> routes;  // its route numbers, in the order first met
@@ -61,7 +34,7 @@ struct SecondHalf {
 };
 
 void CountSecondHalf(const std::filesystem::path& path, std::uintmax_t begin, std::uintmax_t end,
-                     const RouteLinePlan& plan, int routeField, const std::atomic<bool>& stop, SecondHalf& out) {
+                     const RouteLinePlan& plan, int routeField, std::stop_token stop, SecondHalf& out) {
     try {
         TextFileStream source(path, begin, end);
         RouteFields rec;
@@ -70,7 +43,7 @@ void CountSecondHalf(const std::filesystem::path& path, std::uintmax_t begin, st
         std::unordered_map<std::string, std::int32_t> known;
         std::string scratch;
         std::string_view line;
-        while (!stop.load(std::memory_order_relaxed) && source.ReadLine(line)) {
+        while (!stop.stop_requested() && source.ReadLine(line)) {
             try {
                 ParseRouteLine(plan, {letter, autoNumber}, line, rec);
             } catch (...) {
@@ -118,22 +91,15 @@ void clsExchange::CountRouteLines(const std::filesystem::path& sourcePath, std::
     const std::uintmax_t size = source.Size();
     blocks = static_cast<long>((size + kProgressBlock - 1) / kProgressBlock);
     // The autonumber counts from the first line, so a map with one is read by this thread alone.
-    const std::uintmax_t split = size >= kSplitBytes && !HasAutonumber(ExchMap) ? SecondHalfStart(sourcePath, size) : 0;
+    const std::uintmax_t split =
+        size >= kSplitBytes && !HasAutonumber(ExchMap) ? LineStartAfter(sourcePath, size / 2, size) : 0;
 
-    std::atomic<bool> stop{false};
     SecondHalf second;
-    std::thread worker;
+    // The worker is asked to stop and joined however this thread leaves.
+    std::jthread worker;
     if (split > 0)
-        worker = std::thread([&] { CountSecondHalf(sourcePath, split, size, plan, routeField, stop, second); });
-    // The worker stops and is joined however this thread leaves.
-    struct Joiner {
-        std::atomic<bool>& stop;
-        std::thread& worker;
-        ~Joiner() {
-            stop = true;
-            if (worker.joinable()) worker.join();
-        }
-    } joiner{stop, worker};
+        worker = std::jthread(
+            [&](std::stop_token stop) { CountSecondHalf(sourcePath, split, size, plan, routeField, stop, second); });
 
     if (split > 0) source.EndAt(split);  // the first block read reaches no further than the middle
     std::string_view line;               // in the stream's buffer, until the next line

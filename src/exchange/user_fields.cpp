@@ -37,7 +37,7 @@ std::string CombineUser(const std::vector<std::string>& Source) {
     return out;
 }
 
-void CombineUserInto(std::string& out, std::initializer_list<std::string_view> Source) {
+void CombineUserInto(std::string& out, std::span<const std::string_view> Source) {
     // Sized once, then each part copied into place.
     const std::size_t separators = Source.size() > 0 ? Source.size() - 1 : 0;
     std::size_t length = separators;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <initializer_list>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,7 +14,10 @@ namespace zav {
 // stored text) and a "~" becomes the byte 2 (it would split the text in two when taken apart).
 std::string CombineUser(const std::vector<std::string>& Source);
 // The same into `out` (its storage reused), from texts held elsewhere.
-void CombineUserInto(std::string& out, std::initializer_list<std::string_view> Source);
+void CombineUserInto(std::string& out, std::span<const std::string_view> Source);
+inline void CombineUserInto(std::string& out, std::initializer_list<std::string_view> Source) {
+    CombineUserInto(out, std::span<const std::string_view>(Source.begin(), Source.size()));
+}
 // Splits a text joined by CombineUser at "~" and turns the bytes 1 and 2 back into 0 and "~".
 std::vector<std::string> ExtractUser(std::string_view Source);
 // The same as views into `Source`, or into `storage` when bytes had to be turned back: valid while both

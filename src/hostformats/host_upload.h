@@ -49,9 +49,4 @@ class Field {
     int index_;
 };
 
-// The i-th value (from 1) of a packed user field, empty when it holds fewer values.
-inline std::string_view Part(const std::vector<std::string_view>& values, std::size_t i) {
-    return i >= 1 && i <= values.size() ? values[i - 1] : std::string_view();
-}
-
 }  // namespace zav::host

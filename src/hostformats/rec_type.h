@@ -14,41 +14,12 @@
 #include <vector>
 
 #include "core/name_cache.h"
+#include "core/no_case.h"
 #include "core/number_columns.h"
 #include "core/values.h"
+#include "hostformats/host_field.h"
 
 namespace zav {
-
-// Field type codes.
-enum HostFieldType : std::int16_t {
-    kHostInteger = 2,      // 16-bit integer
-    kHostLong = 3,         // 32-bit integer
-    kHostSingle = 4,       // 32-bit real
-    kHostDouble = 5,       // 64-bit real
-    kHostDate = 7,         // date (serial days, see date_serial.h)
-    kHostText = 8,         // text, trailing blanks kept
-    kHostStamp = -1,       // yyyymmddhhnnss date and time
-    kHostMoney = -2,       // two-decimal number
-    kHostZeroPadded = -3,  // zero-padded whole number, read as a 32-bit integer
-    kHostTime = -4,        // time of day, hhnn or hhnnss
-};
-
-class clsField {
-  public:
-    std::string FieldName;
-    std::int16_t FieldPos = 0;  // first character, from 1
-    std::int16_t FieldType = kHostText;
-    std::int16_t FieldLen = 0;
-
-    // The field's value read from a line; a conversion that fails gives the type's default (never an
-    // error). Dates and times are serial numbers (double); an empty value where the type has no default.
-    // `tooLarge`, when given, is set when the field held a number too large for its kind (which reads as 0).
-    zav::Value Extract(std::string_view buffer, bool* tooLarge = nullptr) const;
-    // Writes `value` into `buffer` (padding it with blanks to reach the field). Returns false when a
-    // number needed more characters than the field has, so its leading characters were kept.
-    // THROWS RuntimeError when the value cannot be formatted (e.g. overflow reading a text as a number).
-    bool Insert(std::string& buffer, const zav::Value& value) const;
-};
 
 class clsRecType {
   public:
@@ -133,14 +104,6 @@ class clsRecType {
     const std::vector<std::string>& TooLargeFields() const;
 
   private:
-    struct NoCaseHash {
-        using is_transparent = void;
-        std::size_t operator()(std::string_view s) const;
-    };
-    struct NoCaseEqual {
-        using is_transparent = void;
-        bool operator()(std::string_view a, std::string_view b) const;
-    };
     struct ExactHash {
         using is_transparent = void;
         std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>()(s); }

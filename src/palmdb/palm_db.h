@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "core/name_cache.h"
+#include "core/no_case.h"
 #include "core/values.h"
 #include "palmdb/palm_file.h"
 
@@ -153,14 +154,6 @@ class clsPalmDB {
     std::vector<Field> fields_;
     std::vector<bool> firstOfName_;  // per field: no earlier field has its name
     // Field names without regard to case, looked up without building a key string.
-    struct NoCaseHash {
-        using is_transparent = void;
-        std::size_t operator()(std::string_view s) const;
-    };
-    struct NoCaseEqual {
-        using is_transparent = void;
-        bool operator()(std::string_view a, std::string_view b) const;
-    };
     std::unordered_map<std::string, int, NoCaseHash, NoCaseEqual> byName_;  // name -> first field index
     mutable NameCache names_;  // names found before, by the address of their text
     int fixedSize_ = 0;

@@ -10,7 +10,6 @@
 #include "core/errors.h"
 #include "core/identity.h"
 #include "core/overwrite.h"
-#include "hostformats/host_formats.h"
 #include "setup/registry_store.h"
 #include "ui/frm_favorites.h"
 #include "ui/frm_login.h"
@@ -87,7 +86,6 @@ int RunDesktop(int& argc, char** argv, const std::filesystem::path& home, bool n
                      "Run a command instead: zavdepot --help\n";
         return 1;
     }
-    RegisterHostFormats();
     QApplication app(argc, argv);
     QApplication::setOrganizationName(kCompanyName);
     QApplication::setApplicationName(kAppTitle);

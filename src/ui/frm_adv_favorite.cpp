@@ -1,4 +1,6 @@
 // frmAdvFavorite: the readings file of one handheld unit.
+#include "ui/frm_adv_favorite.h"
+
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -8,7 +10,6 @@
 #include "advanced/advanced.h"
 #include "core/home.h"
 #include "ui/accessible_names.h"
-#include "ui/frm_adv_dialogs.h"
 #include "ui/path_text.h"
 #include "ui/qt_file_dialog.h"
 #include "ui/qt_text.h"

@@ -1,4 +1,6 @@
 // frmAdvMessage: a message shown on the handheld at one meter, on one route or on every route ("Any").
+#include "ui/frm_adv_message.h"
+
 #include <QCheckBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -8,7 +10,6 @@
 #include "advanced/advanced.h"
 #include "core/text.h"
 #include "ui/accessible_names.h"
-#include "ui/frm_adv_dialogs.h"
 #include "ui/qt_text.h"
 
 namespace zav {

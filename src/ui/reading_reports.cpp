@@ -8,11 +8,11 @@
 #include "qtsurface/painter_surface.h"
 #include "reports/reading_report.h"
 #include "reports/report_rows.h"
-#include "ui/dialog_status.h"
 #include "ui/frm_preview.h"
 #include "ui/frm_reports.h"
 #include "ui/frm_summary.h"
 #include "ui/printer_surface.h"
+#include "ui/report_status_window.h"
 
 namespace zav {
 
@@ -73,7 +73,7 @@ bool ReadingReports::Preview(int kind) {
     std::unique_ptr<Surface> device;  // chosen when "Print" is pressed
     frmPreview preview(parent_);
     preview.printerAvailable = printer;
-    Dialog status(&preview);
+    ReportStatusWindow status(&preview);
     const std::unique_ptr<ReadingReport> report = MakeReadingReport(kind);
     RptEngine& engine = report->Engine();
     preview.ChoosePrinter = [this, &device, &engine] {
@@ -103,7 +103,7 @@ void ReadingReports::Print(int choice) {
         printerDevice = ChoosePrinter(reports);
         if (!printerDevice) return;
     }
-    Dialog status(parent_);
+    ReportStatusWindow status(parent_);
     for (const int kind : kReportPrintOrder) {
         if (!(choice & kind)) continue;
         const std::string title = ReportKindTitle(kind);

@@ -3,8 +3,8 @@
 
 #include "core/errors.h"
 #include "core/file_io.h"
-#include "core/line_read_ahead.h"
 #include "core/home.h"
+#include "core/line_read_ahead.h"
 #include "core/text.h"
 #include "support/temp_dir.h"
 
@@ -91,6 +91,30 @@ TEST(FileIO, MissingFileIsFileNotFoundAndBytesRoundTrip) {
     for (int i = 0; i < 256; ++i) all += static_cast<char>(i);
     WriteFileBytes(dir / "bytes.bin", all);
     EXPECT_EQ(ReadFileBytes(dir / "bytes.bin"), all);
+}
+
+// Where a file is split for two readers: just after the first line feed from the given byte, only when
+// that is before the end; a CR alone does not count, and an unreadable file gives no split.
+TEST(FileIO, LineStartAfterFindsTheNextLineFeed) {
+    test::TempDir dir;
+    const std::string far(5000, 'x');  // a line longer than one block of the search
+    WriteFileBytes(dir / "lines.txt", "ab\r\ncd\ref\n" + far + "\ngh");
+    const std::uintmax_t lastFeed = 10 + far.size(), size = lastFeed + 3;
+    const struct {
+        std::uintmax_t from, end, start;
+    } cases[] = {
+        {0, size, 4},              // after the CR LF of the first line
+        {3, size, 4},              // the line feed itself
+        {4, size, 10},             // "cd\r" is passed over: a CR alone
+        {10, size, lastFeed + 1},  // across blocks
+        {lastFeed + 1, size, 0},   // no line feed after the last one
+        {4, 10, 0},                // the line feed just before the end starts no line before it
+        {4, 11, 10},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(LineStartAfter(dir / "lines.txt", c.from, c.end), c.start) << c.from << " " << c.end;
+    EXPECT_EQ(LineStartAfter(dir / "missing.txt", 0, 100), 0u);
+    EXPECT_EQ(LineStartAfter(dir.Path(), 0, 100), 0u);  // a folder is not read
 }
 
 TEST(FileIO, SameFileSeesThroughLinksAndRelativePaths) {

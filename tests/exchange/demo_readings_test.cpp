@@ -14,7 +14,6 @@
 #include "core/number.h"
 #include "core/text.h"
 #include "exchange/exchange.h"
-#include "exchange/host_converters.h"
 #include "exchange/prompts.h"
 #include "support/fake_frontend.h"
 #include "support/simulated_readings.h"
@@ -72,10 +71,7 @@ class DemoReadingsTest : public testing::Test {
         Prompts().Clear();
         fs::copy(kDemoHome, home.Path(), fs::copy_options::recursive);
     }
-    ~DemoReadingsTest() override {
-        ReleaseSharedAdvanced();
-        RegisterHostFormatConverters({});
-    }
+    ~DemoReadingsTest() override { ReleaseSharedAdvanced(); }
 };
 
 TEST_F(DemoReadingsTest, RouteToReadingsToUploadRoundTrip) {

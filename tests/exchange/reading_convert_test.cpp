@@ -7,7 +7,6 @@
 #include "core/file_io.h"
 #include "core/output_file.h"
 #include "exchange/exchange.h"
-#include "exchange/host_converters.h"
 #include "exchange/route_records.h"
 #include "maps/exch_map.h"
 #include "palmdb/byte_codec.h"
@@ -463,21 +462,21 @@ TEST_F(ReadingConvertTest, DamagedDatabasesEndTheConverterWithAClearLine) {
     EXPECT_EQ(fake.log.back(), "Error: Could not read ZAV file " + (dir / "ReadingZAV.pdb").string() + ": damaged, or not a route or readings database");
 }
 
-TEST_F(ReadingConvertTest, HostFormatMapsWithoutTheirConverterAreRefused) {
+// MVRS and E5000 reading maps go to their converters, which write the host's upload file: its first
+// record is the MVRS file header ("FHD") or the E5000 route record ("A").
+TEST_F(ReadingConvertTest, HostFormatMapsAreConvertedByTheHostConverters) {
     TwoRoutes().Write(dir / "ReadingZAV.pdb");
-    RegisterHostFormatConverters({});
-    for (const auto& [type, line] :
-         {std::pair{kMapMVRS, "Error: MVRS upload files cannot be written by this program"},
-          std::pair{kMapE5000, "Error: E5000 upload files cannot be written by this program"}}) {
+    for (const auto& [type, first] : {std::pair{kMapMVRS, "FHD"}, std::pair{kMapE5000, "AR01 "}}) {
         clsExchMap m(dir.Path());
         m.NewMap("Host.zrm", kMapReading);
         m.MapType(type);
         ASSERT_TRUE(m.SaveMap());
         ex.ReadingMap = "Host";
         fake.log.clear();
-        EXPECT_FALSE(ex.ConvertReading());
-        EXPECT_EQ(fake.log[4], line);
-        EXPECT_EQ(fake.log[5], "Reading Conversion Finished");  // nothing was written, so nothing to drop
+        std::filesystem::remove(dir / "upload.txt");
+        EXPECT_TRUE(ex.ConvertReading()) << type;
+        EXPECT_EQ(fake.log[4], "Reading Conversion Finished") << type;
+        EXPECT_EQ(File("upload.txt").rfind(first, 0), 0u) << type;
     }
 }
 

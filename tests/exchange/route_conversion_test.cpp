@@ -2,13 +2,13 @@
 // log lines, the flat converter's records and validation, and the automatic installation.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 
 #include "advanced/advanced.h"
 #include "core/clock.h"
 #include "core/file_io.h"
 #include "exchange/exchange.h"
-#include "exchange/host_converters.h"
 #include "exchange/prompts.h"
 #include "install/hotsync.h"
 #include "support/fake_frontend.h"
@@ -68,10 +68,7 @@ class RouteConversionTest : public testing::Test {
         ex.RouteZAVType = "PDB";
         WriteFileBytes(dir / "T.zcm", kMap);
     }
-    ~RouteConversionTest() override {
-        ReleaseSharedAdvanced();
-        RegisterHostFormatConverters({});
-    }
+    ~RouteConversionTest() override { ReleaseSharedAdvanced(); }
 
     void Source(const V& lines) {
         std::string text;
@@ -406,32 +403,25 @@ TEST_F(RouteConversionTest, DatabaseThatCannotBeCreatedIsNeverTouched) {
     EXPECT_TRUE(ui.calls.empty()) << ui.calls.front();
 }
 
-TEST_F(RouteConversionTest, HostFormatMapsWithoutTheirConverterAreRefused) {
-    for (const auto& [type, line] : {std::pair{"3", "Error: MVRS route files cannot be converted by this version"},
-                                     std::pair{"4", "Error: E5000 route files cannot be converted by this version"}}) {
-        WriteFileBytes(dir / "Host.zcm", std::string("MAPTYPE=") + type + "\r\nMAPOPTIONS=1:Y\r\n");
+// MVRS and E5000 maps go to their converters, which read the source as a download file: a flat line is a
+// record of no known type there, and no database is left. The MVRS map's option is noted first.
+TEST_F(RouteConversionTest, HostFormatMapsAreConvertedByTheHostConverters) {
+    const struct {
+        const char* type;
+        std::string error;
+        bool notice;  // special radio processing is an MVRS option
+    } cases[] = {{"3", "Error: Unknown record type 'any' at line 1", true},
+                 {"4", "Error: Unknown record type 'a' at line 1", false}};
+    const std::string notice = "Notice: Special radio processing option is enabled";
+    for (const auto& c : cases) {
+        WriteFileBytes(dir / "Host.zcm", std::string("MAPTYPE=") + c.type + "\r\nMAPOPTIONS=1:Y\r\n");
         ex.RouteMap = "Host";
         ui.log.clear();
         EXPECT_FALSE(Convert({"anything"}));
-        EXPECT_EQ(V(ui.log.end() - 4, ui.log.end()),
-                  (V{line, "Route ZAV File NOT created", "Route Conversion Finished", ""}));
+        EXPECT_NE(std::find(ui.log.begin(), ui.log.end(), c.error), ui.log.end()) << c.type;
+        EXPECT_EQ(std::find(ui.log.begin(), ui.log.end(), notice) != ui.log.end(), c.notice) << c.type;
         EXPECT_FALSE(fs::exists(dir / "RouteZAV.pdb"));
     }
-    // A registered converter is called with the prepared state.
-    int calls = 0;
-    RegisterHostFormatConverters({[&calls](clsExchange& e) {
-                                      ++calls;
-                                      EXPECT_EQ(e.State.MetersWritten, 0);
-                                      return false;
-                                  },
-                                  {},
-                                  {},
-                                  {}});
-    WriteFileBytes(dir / "Host.zcm", "MAPTYPE=3\r\nMAPOPTIONS=1:Y\r\n");
-    ui.log.clear();
-    EXPECT_FALSE(Convert({"anything"}));
-    EXPECT_EQ(calls, 1);
-    EXPECT_EQ(ui.log[3], "Notice: Special radio processing option is enabled");
 }
 
 }  // namespace

@@ -19,7 +19,7 @@
 #include "setup/registry_store.h"
 #include "support/fake_frontend.h"
 #include "support/temp_dir.h"
-#include "ui/dialog_status.h"
+#include "ui/report_status_window.h"
 #include "ui/frm_about.h"
 #include "ui/frm_adv_dialogs.h"
 #include "ui/frm_advanced.h"
@@ -177,7 +177,7 @@ TEST_F(AccessibilityTest, EveryWindowIsNamedTiedAndReachableByKeyboard) {
         {"frmPreview", [](AccessibilityTest&) { return std::make_unique<frmPreview>(); }, "cmdFIRST",
          {{"cmdFIRST", "cmdPREV", "spnPage", "cmdNEXT", "cmdLAST", "cmdZOOMOUT", "cmdZOOMIN", "cmdFITWIDTH",
            "cmdFITPAGE", "cmdPRINT", "cmdPDF", "cmdCLOSE", "fraPage"}}},
-        {"Dialog", [](AccessibilityTest&) { return std::make_unique<Dialog>(); }, "cmdCancel", {{"cmdCancel"}}},
+        {"Dialog", [](AccessibilityTest&) { return std::make_unique<ReportStatusWindow>(); }, "cmdCancel", {{"cmdCancel"}}},
         {"frmTextView",
          [](AccessibilityTest& t) {
              auto w = std::make_unique<frmTextView>();

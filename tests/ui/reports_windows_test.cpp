@@ -29,7 +29,7 @@
 #include "support/fake_frontend.h"
 #include "support/readings_builder.h"
 #include "support/temp_dir.h"
-#include "ui/dialog_status.h"
+#include "ui/report_status_window.h"
 #include "ui/frm_preview.h"
 #include "ui/frm_reports.h"
 #include "ui/printer_surface.h"
@@ -96,7 +96,7 @@ TEST(FrmReports, CaptionsAndTheRememberedChoice) {
 }
 
 TEST(StatusDialog, ShowsTheTextAndCancelsOnce) {
-    Dialog status;
+    ReportStatusWindow status;
     EXPECT_FALSE(status.Status("Reading Report\r\nFormatting page 2\r\nRows processed: 52"));
     EXPECT_TRUE(status.isVisible());
     EXPECT_EQ(status.Label()->text(), "Reading Report\nFormatting page 2\nRows processed: 52");

@@ -1,5 +1,5 @@
-// A test office for the host-format conversions: an exchange object in a temporary home folder with the
-// host converters registered, a scripted frontend, a fixed clock, download files written record by record
+// A test office for the host-format conversions: an exchange object in a temporary home folder, a
+// scripted frontend, a fixed clock, download files written record by record
 // with the download layouts, and the records of a database read back.
 #pragma once
 
@@ -23,7 +23,6 @@
 #include "exchange/prompts.h"
 #include "exchange/user_fields.h"
 #include "hostformats/host_file.h"
-#include "hostformats/host_formats.h"
 #include "support/fake_frontend.h"
 #include "support/temp_dir.h"
 #include "zav/zav.h"
@@ -131,7 +130,6 @@ class HostConversionTest : public testing::Test {
     clsExchange ex{store};
 
     void SetUp() override {
-        RegisterHostFormats();
         Prompts().Clear();
         ex.HomeFolder = dir.Path();
         ex.RouteSource = "route.dat";
@@ -147,10 +145,7 @@ class HostConversionTest : public testing::Test {
         Map("E5000.zcm", 4, "");
         Map("E5000.zrm", 4, "");
     }
-    ~HostConversionTest() override {
-        ReleaseSharedAdvanced();
-        RegisterHostFormatConverters({});
-    }
+    ~HostConversionTest() override { ReleaseSharedAdvanced(); }
 
     void Map(const std::string& name, int type, const std::string& options) {
         std::string text = "ZAV=1.1\r\nMAPNAME=" + name + "\r\nMAPTYPE=" + std::to_string(type) +

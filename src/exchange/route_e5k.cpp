@@ -12,13 +12,13 @@
 #include "core/number.h"
 #include "core/text.h"
 #include "exchange/exchange.h"
+#include "exchange/host_converters.h"
+#include "exchange/host_route.h"
 #include "exchange/route_meter.h"
 #include "exchange/route_records.h"
 #include "exchange/user_fields.h"
 #include "exchange/write_behind.h"
 #include "hostformats/e5k_files.h"
-#include "hostformats/host_formats.h"
-#include "hostformats/host_route.h"
 #include "zav/zav.h"
 
 namespace zav {

@@ -2,8 +2,7 @@
 // databases, and round trips from a download file through a route database and simulated readings.
 #include <fmt/format.h>
 
-#include "hostformats/host_conversion_support.h"
-#ifdef ZAV_HOST_READINGS  // with the reading conversion driver
+#include "support/host_conversion_support.h"
 #include "support/readings_builder.h"
 
 namespace zav::test {
@@ -317,4 +316,3 @@ TEST_F(ReadingTest, DamagedDatabasesFailTheRunAndHugeRouteCountsCostNothing) {
 
 }  // namespace
 }  // namespace zav::test
-#endif  // ZAV_HOST_READINGS

@@ -1,7 +1,7 @@
 // The MVRS route conversion through the route driver: the records it writes, special radio processing,
 // radio tags and their duplicates, and the file faults it reports instead of converting half a file.
 #include "hostformats/date_serial.h"
-#include "hostformats/host_conversion_support.h"
+#include "support/host_conversion_support.h"
 
 namespace zav::test {
 namespace {

@@ -1,4 +1,4 @@
-#include "hostformats/host_route.h"
+#include "exchange/host_route.h"
 
 #include <charconv>
 

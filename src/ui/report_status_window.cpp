@@ -1,4 +1,4 @@
-#include "ui/dialog_status.h"
+#include "ui/report_status_window.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -11,7 +11,7 @@
 
 namespace zav {
 
-Dialog::Dialog(QWidget* parent) : QDialog(parent) {
+ReportStatusWindow::ReportStatusWindow(QWidget* parent) : QDialog(parent) {
     setObjectName("Dialog");
     setWindowTitle(kAppTitle);
     lblStatus_ = new QLabel(this);
@@ -23,17 +23,17 @@ Dialog::Dialog(QWidget* parent) : QDialog(parent) {
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(lblStatus_);
     layout->addWidget(cmdCancel_, 0, Qt::AlignHCenter);
-    connect(cmdCancel_, &QPushButton::clicked, this, &Dialog::CancelPressed);
+    connect(cmdCancel_, &QPushButton::clicked, this, &ReportStatusWindow::CancelPressed);
 }
 
-void Dialog::CancelPressed() {
+void ReportStatusWindow::CancelPressed() {
     if (cancelled_) return;
     cancelled_ = true;
     cmdCancel_->setEnabled(false);
     lblStatus_->setText("Cancelling...");
 }
 
-bool Dialog::Status(const std::string& text) {
+bool ReportStatusWindow::Status(const std::string& text) {
     if (text.empty()) {
         cancelled_ = false;
         cmdCancel_->setEnabled(true);
@@ -47,7 +47,7 @@ bool Dialog::Status(const std::string& text) {
     return cancelled_;
 }
 
-void Dialog::closeEvent(QCloseEvent* event) {
+void ReportStatusWindow::closeEvent(QCloseEvent* event) {
     // Closing the window asks to cancel, as the button does.
     CancelPressed();
     event->ignore();

@@ -1,5 +1,5 @@
 // The E5000 route conversion through the route driver.
-#include "hostformats/host_conversion_support.h"
+#include "support/host_conversion_support.h"
 
 namespace zav::test {
 namespace {

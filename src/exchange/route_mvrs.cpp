@@ -15,13 +15,14 @@
 #include "core/number.h"
 #include "core/text.h"
 #include "exchange/exchange.h"
+#include "exchange/host_converters.h"
+#include "exchange/host_route.h"
+#include "exchange/mvrs_user_fields.h"
 #include "exchange/route_meter.h"
 #include "exchange/route_records.h"
 #include "exchange/user_fields.h"
 #include "exchange/write_behind.h"
 #include "hostformats/date_serial.h"
-#include "hostformats/host_formats.h"
-#include "hostformats/host_route.h"
 #include "hostformats/mvrs_files.h"
 #include "zav/zav.h"
 
@@ -244,16 +245,40 @@ class MVRSRouteConversion {
         clsZAV& db = *ex_.RouteZAV;
         WriteRouteHeader(db, static_cast<std::int16_t>(routeCount), static_cast<std::int16_t>(meterLines_),
                          ex_.RouteSource, clsExchange::LookupFileVersion(kVersionMajor, kVersionMinor), Now(),
-                         CombineUser({std::to_string(customers_), std::to_string(meters_)}));
+                         HeaderUser1());
         for (std::int32_t i = 1; i <= routeCount; ++i) {
             const RouteEntry& r = routes_[static_cast<std::size_t>(i - 1)];
-            WriteRouteRecord(
-                db, static_cast<std::int16_t>(i), static_cast<std::int16_t>(r.Meters), r.RouteNumber,
-                CombineUser({r.Region, r.Zone, r.Office, r.CycleDate == 0 ? "" : ShortDateText(r.CycleDate),
-                             std::to_string(r.RemoteWandReads)}));
+            WriteRouteRecord(db, static_cast<std::int16_t>(i), static_cast<std::int16_t>(r.Meters), r.RouteNumber,
+                             RouteUser1(r));
         }
         for (const RouteEntry& r : routes_) ordinals_.Add(r.RouteNumber);
         return true;
+    }
+
+    // The header's and a route's User1 (mvrs_user_fields.h).
+    std::string HeaderUser1() const {
+        using Place = mvrs_user::HeaderUser1;
+        const std::string customers = std::to_string(customers_), meters = std::to_string(meters_);
+        mvrs_user::Parts<Place> parts;
+        parts[Place::Customers] = customers;
+        parts[Place::Meters] = meters;
+        std::string packed;
+        CombineUserInto(packed, parts);
+        return packed;
+    }
+    static std::string RouteUser1(const RouteEntry& r) {
+        using Place = mvrs_user::RouteUser1;
+        const std::string cycleDate = r.CycleDate == 0 ? "" : ShortDateText(r.CycleDate),
+                          remoteWandReads = std::to_string(r.RemoteWandReads);
+        mvrs_user::Parts<Place> parts;
+        parts[Place::Region] = r.Region;
+        parts[Place::Zone] = r.Zone;
+        parts[Place::Office] = r.Office;
+        parts[Place::CycleDate] = cycleDate;
+        parts[Place::RemoteWandReads] = remoteWandReads;
+        std::string packed;
+        CombineUserInto(packed, parts);
+        return packed;
     }
 
     // Second pass: one meter record per "MTR" record.
@@ -442,19 +467,61 @@ class MVRSRouteConversion {
         const std::string meterConstant = std::to_string(m.MeterConstant),
                           constantFlag = std::to_string(m.ConstantFlag), decimals = std::to_string(m.NumberDecimals),
                           area = std::to_string(m.GeographicArea);
-        CombineUserInto(user_[0],
-                        {"0", c.Account, c.GroupCode, c.ExtraIndicator, c.SegmentCode, c.PassThru, c.CustomerInfo});
-        CombineUserInto(user_[1],
-                        {m.GroupCode, m.SurveyCode1, m.SurveyCode2, m.BillCode, m.MeterStatus, m.OpticalProbeID,
-                         m.MeterType, m.MeterLocation, m.ReadInstruction1, m.ReadInstruction2, m.SpecialMessageDisplay,
-                         m.SurveyText1, m.LocationExtraMeter, m.AdditionalMeterInfo, m.ReadSequence});
-        CombineUserInto(user_[2], {m.TextPrompt, m.ReadDirection, m.CompareCode, m.ValidationCode, m.ReadMethod,
-                                   meterConstant, constantFlag, m.HHFPosition, decimals});
-        CombineUserInto(user_[3], {area, m.RFFrequency, m.RFTone, "", m.DeviceID, m.WandProgram});
-        CombineUserInto(user_[4], {m.SpecialMessageText});
+        PackMeterUser(c, m, meterConstant, constantFlag, decimals, area);
         for (std::size_t i = 0; i < user_.size(); ++i) v.User[i] = user_[i];
         meter_.Pending = false;  // written; TakeMeter starts the next one afresh
         writer_->Write(routeOrdinal_, v);
+    }
+
+    // A meter's User1 to User5 (mvrs_user_fields.h) into user_.
+    void PackMeterUser(const Customer& c, const Meter& m, std::string_view meterConstant, std::string_view constantFlag,
+                       std::string_view decimals, std::string_view area) {
+        using mvrs_user::MeterUser1, mvrs_user::MeterUser2, mvrs_user::MeterUser3, mvrs_user::MeterUser4;
+        mvrs_user::Parts<MeterUser1> u1;
+        u1[MeterUser1::Zero] = "0";
+        u1[MeterUser1::Account] = c.Account;
+        u1[MeterUser1::GroupCode] = c.GroupCode;
+        u1[MeterUser1::ExtraIndicator] = c.ExtraIndicator;
+        u1[MeterUser1::SegmentCode] = c.SegmentCode;
+        u1[MeterUser1::PassThru] = c.PassThru;
+        u1[MeterUser1::CustomerInfo] = c.CustomerInfo;
+        CombineUserInto(user_[0], u1);
+        mvrs_user::Parts<MeterUser2> u2;
+        u2[MeterUser2::GroupCode] = m.GroupCode;
+        u2[MeterUser2::SurveyCode1] = m.SurveyCode1;
+        u2[MeterUser2::SurveyCode2] = m.SurveyCode2;
+        u2[MeterUser2::BillCode] = m.BillCode;
+        u2[MeterUser2::MeterStatus] = m.MeterStatus;
+        u2[MeterUser2::OpticalProbeID] = m.OpticalProbeID;
+        u2[MeterUser2::MeterType] = m.MeterType;
+        u2[MeterUser2::MeterLocation] = m.MeterLocation;
+        u2[MeterUser2::ReadInstruction1] = m.ReadInstruction1;
+        u2[MeterUser2::ReadInstruction2] = m.ReadInstruction2;
+        u2[MeterUser2::SpecialMessageDisplay] = m.SpecialMessageDisplay;
+        u2[MeterUser2::SurveyText1] = m.SurveyText1;
+        u2[MeterUser2::LocationExtraMeter] = m.LocationExtraMeter;
+        u2[MeterUser2::AdditionalMeterInfo] = m.AdditionalMeterInfo;
+        u2[MeterUser2::ReadSequence] = m.ReadSequence;
+        CombineUserInto(user_[1], u2);
+        mvrs_user::Parts<MeterUser3> u3;
+        u3[MeterUser3::TextPrompt] = m.TextPrompt;
+        u3[MeterUser3::ReadDirection] = m.ReadDirection;
+        u3[MeterUser3::CompareCode] = m.CompareCode;
+        u3[MeterUser3::ValidationCode] = m.ValidationCode;
+        u3[MeterUser3::ReadMethod] = m.ReadMethod;
+        u3[MeterUser3::MeterConstant] = meterConstant;
+        u3[MeterUser3::ConstantFlag] = constantFlag;
+        u3[MeterUser3::HHFPosition] = m.HHFPosition;
+        u3[MeterUser3::NumberDecimals] = decimals;
+        CombineUserInto(user_[2], u3);
+        mvrs_user::Parts<MeterUser4> u4;  // ERTType stays empty
+        u4[MeterUser4::GeographicArea] = area;
+        u4[MeterUser4::RFFrequency] = m.RFFrequency;
+        u4[MeterUser4::RFTone] = m.RFTone;
+        u4[MeterUser4::DeviceID] = m.DeviceID;
+        u4[MeterUser4::WandProgram] = m.WandProgram;
+        CombineUserInto(user_[3], u4);
+        CombineUserInto(user_[4], {m.SpecialMessageText});
     }
 
     clsExchange& ex_;

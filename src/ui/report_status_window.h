@@ -1,5 +1,6 @@
-// Dialog: the report engine's status window, a text and the button "&Cancel...". Shown without blocking
-// while a report is laid out; pending window events run at each update, so Cancel can be pressed.
+// ReportStatusWindow: the report engine's status window (the system's form "Dialog", which keeps that
+// object name), a text and the button "&Cancel...". Shown without blocking while a report is laid out;
+// pending window events run at each update, so Cancel can be pressed.
 #pragma once
 
 #include <QDialog>
@@ -11,10 +12,10 @@ class QPushButton;
 
 namespace zav {
 
-class Dialog final : public QDialog, public StatusWindow {
+class ReportStatusWindow final : public QDialog, public StatusWindow {
     Q_OBJECT
   public:
-    explicit Dialog(QWidget* parent = nullptr);
+    explicit ReportStatusWindow(QWidget* parent = nullptr);
 
     // A text: shown (the window appears and comes to the front); an empty text closes the window and
     // clears Cancel. Returns whether Cancel was pressed.

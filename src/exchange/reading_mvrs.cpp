@@ -16,9 +16,10 @@
 #include "core/number.h"
 #include "core/text.h"
 #include "exchange/exchange.h"
+#include "exchange/host_converters.h"
+#include "exchange/mvrs_user_fields.h"
 #include "exchange/user_fields.h"
 #include "hostformats/date_serial.h"
-#include "hostformats/host_formats.h"
 #include "hostformats/host_upload.h"
 #include "hostformats/mvrs_files.h"
 #include "zav/readings_tally.h"
@@ -30,7 +31,12 @@ namespace zav {
 namespace {
 
 using host::Field;
-using host::Part;
+using mvrs_user::MeterUser1;
+using mvrs_user::MeterUser2;
+using mvrs_user::MeterUser3;
+using mvrs_user::MeterUser4;
+using mvrs_user::Part;
+using mvrs_user::RouteUser1;
 
 struct RouteStats {
     std::string RouteNumber, Region, Zone, Office;
@@ -289,11 +295,11 @@ class MVRSReadingConversion {
             r.RouteNumber = read.TextView(f.Initials);
             std::vector<std::string_view>& user1 = user_[0];
             ExtractUserInto(read.TextView(f.User1), userStorage_[0], user1);
-            r.Region = Part(user1, 1);
-            r.Zone = Part(user1, 2);
-            r.Office = Part(user1, 3);
-            r.ScheduledReadDate = DateFromText(Part(user1, 4)).value_or(0.0);
-            r.RemoteWandReads = Leading(Part(user1, 5));
+            r.Region = Part(user1, RouteUser1::Region);
+            r.Zone = Part(user1, RouteUser1::Zone);
+            r.Office = Part(user1, RouteUser1::Office);
+            r.ScheduledReadDate = DateFromText(Part(user1, RouteUser1::CycleDate)).value_or(0.0);
+            r.RemoteWandReads = Leading(Part(user1, RouteUser1::RemoteWandReads));
         } else if (type == kRecMeter) {
             RouteStats& r = Route(read.Long(f.RouteNbr));
             ++fileMeters_;
@@ -428,8 +434,8 @@ class MVRSReadingConversion {
         std::vector<std::string_view>& user3 = user_[2];
         std::vector<std::string_view>& user4 = user_[3];
         ExtractUserInto(read.TextView(f.User1), userStorage_[0], user1);
-        const std::string_view account = Part(user1, 2);
-        const std::string_view customerInfo = Part(user1, 7);
+        const std::string_view account = Part(user1, MeterUser1::Account);
+        const std::string_view customerInfo = Part(user1, MeterUser1::CustomerInfo);
         // The meter.
         const std::string_view serial = read.TextView(f.MeterSerialNbr);
         const std::string_view meterNumber = Trim(serial) == "0" ? std::string_view(" ") : serial;
@@ -452,25 +458,25 @@ class MVRSReadingConversion {
         const std::string_view readTimeText = readTimeText_;
         ExtractUserInto(read.TextView(f.User2), userStorage_[1], user2);
         ExtractUserInto(read.TextView(f.User3), userStorage_[2], user3);
-        const std::string_view location = Part(user2, 8);
-        const std::string_view originalMethod = Part(user3, 5);
+        const std::string_view location = Part(user2, MeterUser2::MeterLocation);
+        const std::string_view originalMethod = Part(user3, MeterUser3::ReadMethod);
         const std::string_view readLetter = status == 0 ? std::string_view("N") : ReadLetter(readType);
         const double scale = decimals != 0 ? std::pow(10.0, decimals) : 1.0;
 
         const CustomerRecord& cus = cus_;
         cus.RouteNumber.Set(routeNumber);
         cus.Account.Set(account);
-        cus.GroupCode.Set(Part(user1, 3));
-        cus.ExtraIndicator.Set(Part(user1, 4));
-        cus.SegmentCode.Set(Part(user1, 5));
-        cus.PassThru.Set(Part(user1, 6));
+        cus.GroupCode.Set(Part(user1, MeterUser1::GroupCode));
+        cus.ExtraIndicator.Set(Part(user1, MeterUser1::ExtraIndicator));
+        cus.SegmentCode.Set(Part(user1, MeterUser1::SegmentCode));
+        cus.PassThru.Set(Part(user1, MeterUser1::PassThru));
         cus.CustomerInfo.Set(customerInfo);
         cus.Name.Set(Mid(billing, 0, 20, scratch));
         cus.Address1.Set(Mid(address, 0, 20, scratch));
         cus.Address2.Set(Mid(address, 20, 20, scratch));
         upload_.Write(cus.rec);
 
-        if (Part(user1, 4) == "Y") {
+        if (Part(user1, MeterUser1::ExtraIndicator) == "Y") {
             const CustomerExtraRecord& csx = csx_;
             csx.RouteNumber.Set(routeNumber);
             csx.Account.Set(account);
@@ -482,26 +488,27 @@ class MVRSReadingConversion {
 
         const MeterRecord& mtr = mtr_;
         mtr.RouteNumber.Set(routeNumber);
-        mtr.GroupCode.Set(Part(user2, 1));
-        mtr.SurveyCode1DisplayIndicator.Set(Part(user2, 2));
-        mtr.SurveyCode2DisplayIndicator.Set(Part(user2, 3));
-        mtr.BillCode.Set(Part(user2, 4));
-        mtr.MeterStatus.Set(Part(user2, 5));
-        mtr.OpticalProbeID.Set(Part(user2, 6));
+        mtr.GroupCode.Set(Part(user2, MeterUser2::GroupCode));
+        mtr.SurveyCode1DisplayIndicator.Set(Part(user2, MeterUser2::SurveyCode1));
+        mtr.SurveyCode2DisplayIndicator.Set(Part(user2, MeterUser2::SurveyCode2));
+        mtr.BillCode.Set(Part(user2, MeterUser2::BillCode));
+        mtr.MeterStatus.Set(Part(user2, MeterUser2::MeterStatus));
+        mtr.OpticalProbeID.Set(Part(user2, MeterUser2::OpticalProbeID));
         mtr.MeterNumber.Set(meterNumber);
-        mtr.MeterType.Set(Part(user2, 7) == "W" ? std::string_view("00") : Part(user2, 7));
+        const std::string_view meterType = Part(user2, MeterUser2::MeterType);
+        mtr.MeterType.Set(meterType == "W" ? std::string_view("00") : meterType);
         mtr.ReadSequence.Set(sequence);
         mtr.NewReadSequence.Set(sequence);
         mtr.MeterLocation.Set(location.find('.') != std::string_view::npos ? std::string_view("00")
-                                                                      : ZeroPadded(Leading(location), 2, scratch));
-        mtr.ReadInstruction1.Set(Leading(Part(user2, 9)));
-        mtr.ReadInstruction2.Set(Leading(Part(user2, 10)));
-        mtr.SpecialMessageDisplayIndicator.Set(Leading(Part(user2, 11)));
+                                                                           : ZeroPadded(Leading(location), 2, scratch));
+        mtr.ReadInstruction1.Set(Leading(Part(user2, MeterUser2::ReadInstruction1)));
+        mtr.ReadInstruction2.Set(Leading(Part(user2, MeterUser2::ReadInstruction2)));
+        mtr.SpecialMessageDisplayIndicator.Set(Leading(Part(user2, MeterUser2::SpecialMessageDisplay)));
         mtr.SpecialMessageIndicator.Set(message.empty() ? "N" : "Y");
-        mtr.TroubleMessageIndicator.Set(
-            read.Long(f.ResponseCode) > 0 || !read.TextView(f.ResponseText).empty() ? "Y" : "N");
+        mtr.TroubleMessageIndicator.Set(read.Long(f.ResponseCode) > 0 || !read.TextView(f.ResponseText).empty() ? "Y"
+                                                                                                                : "N");
         mtr.MeterCategory.Set(CategoryLetter(read.Long(f.MeterType)));
-        mtr.LocationExtraMeter.Set(Part(user2, 13));
+        mtr.LocationExtraMeter.Set(Part(user2, MeterUser2::LocationExtraMeter));
         mtr.OriginalAdditionalMeterInfo.Set(meterNumber);
         upload_.Write(mtr.rec);
 
@@ -515,13 +522,13 @@ class MVRSReadingConversion {
 
         const ReadingRecord& rdg = rdg_;
         rdg.RouteNumber.Set(routeNumber);
-        rdg.TextPrompt.Set(Part(user3, 1));
-        rdg.ReadDirection.Set(Part(user3, 2));
-        rdg.CompareCode.Set(Part(user3, 3));
-        rdg.ValidationCode.Set(Part(user3, 4));
-        rdg.MeterConstant.Set(Part(user3, 6));
-        rdg.ConstantFlag.Set(Part(user3, 7));
-        rdg.HHFPosition.Set(Part(user3, 8));
+        rdg.TextPrompt.Set(Part(user3, MeterUser3::TextPrompt));
+        rdg.ReadDirection.Set(Part(user3, MeterUser3::ReadDirection));
+        rdg.CompareCode.Set(Part(user3, MeterUser3::CompareCode));
+        rdg.ValidationCode.Set(Part(user3, MeterUser3::ValidationCode));
+        rdg.MeterConstant.Set(Part(user3, MeterUser3::MeterConstant));
+        rdg.ConstantFlag.Set(Part(user3, MeterUser3::ConstantFlag));
+        rdg.HHFPosition.Set(Part(user3, MeterUser3::HHFPosition));
         rdg.ReadMethod.Set(readType >= 0 && readType <= 4 ? ReadLetter(readType) : originalMethod);
         rdg.Reading.Set(decimals != 0 ? std::floor(curReading / scale) : static_cast<double>(curReading));
         rdg.ReadDate.Set(readDate);
@@ -540,7 +547,7 @@ class MVRSReadingConversion {
         rdg.NewNumberDials.Set(read.Long(f.Digits));
         rdg.NewNumberDecimals.Set(decimals);
         rdg.NewReadMethod.Set(readLetter);
-        rdg.NewMeterConstant.Set(Part(user3, 6));
+        rdg.NewMeterConstant.Set(Part(user3, MeterUser3::MeterConstant));
         rdg.PreviousReading.Set(read.Long(f.PrvReading));
         upload_.Write(rdg.rec);
 
@@ -548,7 +555,7 @@ class MVRSReadingConversion {
         if (originalMethod == "P") {
             const ProbeRecord& prb = prb_;
             prb.RouteNumber.Set(routeNumber);
-            prb.OpticalProbeRecorderID.Set(Part(user2, 6));
+            prb.OpticalProbeRecorderID.Set(Part(user2, MeterUser2::OpticalProbeID));
             prb.ReadDate.Set(readDate);
             prb.ReadTime.Set(readTimeText);
             upload_.Write(prb.rec);
@@ -559,17 +566,17 @@ class MVRSReadingConversion {
             ExtractUserInto(read.TextView(f.User4), userStorage_[3], user4);
             if (radio) {
                 dev.RFERTID.Set(ZeroPadded(tag, 1, scratch));
-                dev.GeographicArea.Set(Leading(Part(user4, 1)));
-                dev.RFFrequency.Set(Part(user4, 2));
-                dev.RFTone.Set(Part(user4, 3));
+                dev.GeographicArea.Set(Leading(Part(user4, MeterUser4::GeographicArea)));
+                dev.RFFrequency.Set(Part(user4, MeterUser4::RFFrequency));
+                dev.RFTone.Set(Part(user4, MeterUser4::RFTone));
             } else {
-                dev.DeviceID.Set(Part(user4, 5));
-                dev.WandProgram.Set(Part(user4, 6));
+                dev.DeviceID.Set(Part(user4, MeterUser4::DeviceID));
+                dev.WandProgram.Set(Part(user4, MeterUser4::WandProgram));
             }
             dev.ReadDate.Set(readDate);
             dev.ReadTime.Set(readTimeText);
             dev.Reading.Set(deviceReading);
-            dev.ERTType.Set(Part(user4, 4));
+            dev.ERTType.Set(Part(user4, MeterUser4::ERTType));
             dev.VisualReadIndicator.Set(readType == 2 ? "Y" : "N");
             upload_.Write(dev.rec);
         }
@@ -586,7 +593,7 @@ class MVRSReadingConversion {
     // User1 to User4 taken apart (views into the record or into their storage), their storage reused.
     std::array<std::vector<std::string_view>, 4> user_;
     std::array<std::string, 4> userStorage_;
-    std::string scratch_, readTimeText_;           // texts made for a field, their storage reused
+    std::string scratch_, readTimeText_;  // texts made for a field, their storage reused
     const CustomerRecord cus_;
     const CustomerExtraRecord csx_;
     const MeterRecord mtr_;
