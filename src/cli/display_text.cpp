@@ -25,7 +25,7 @@ std::string DisplayText(std::string_view bytes) {
 std::string ToTerminal(std::string_view bytes) { return Cp1252ToCharset(bytes, Charset()); }
 
 std::size_t TerminalColumns(std::string_view text) {
-    if (Charset() != "UTF-8" && Charset() != "utf8" && Charset() != "UTF8") return text.size();
+    if (!IsUtf8(Charset())) return text.size();
     std::size_t n = 0;
     for (const char c : text) n += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
     return n;

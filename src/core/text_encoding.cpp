@@ -29,8 +29,6 @@ std::string Folded(const std::string& name) {
     return out;
 }
 
-bool IsUtf8(const std::string& charset) { return Folded(charset) == "UTF8"; }
-
 void AppendUtf8(std::string& out, char32_t cp) {
     if (cp < 0x80) {
         out += static_cast<char>(cp);
@@ -140,6 +138,8 @@ bool Iconv(std::string_view text, const char* to, const char* from, std::string&
 }
 
 }  // namespace
+
+bool IsUtf8(const std::string& charset) { return Folded(charset) == "UTF8"; }
 
 std::string TerminalCharset() {
     locale_t loc = newlocale(LC_CTYPE_MASK, "", static_cast<locale_t>(0));

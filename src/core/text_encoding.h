@@ -12,6 +12,9 @@ namespace zav {
 // for the C and POSIX locales and when the locale cannot be read.
 std::string TerminalCharset();
 
+// Whether `charset` names UTF-8, however it is spelled ("UTF-8", "utf8", "Utf_8" ...).
+bool IsUtf8(const std::string& charset);
+
 // Windows-1252 bytes as UTF-8. Bytes the code page leaves undefined (0x81, 0x8D, 0x8F, 0x90, 0x9D) become "?".
 std::string Cp1252ToUtf8(std::string_view bytes);
 
