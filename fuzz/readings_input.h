@@ -16,7 +16,7 @@
 namespace zav::fuzz {
 
 class ReadingsInput {
-public:
+  public:
     explicit ReadingsInput(const std::string& target)
         : dir_(std::filesystem::temp_directory_path() / (target + "_" + std::to_string(::getpid()))) {
         std::filesystem::create_directories(dir_);
@@ -29,7 +29,7 @@ public:
         return readings;
     }
 
-private:
+  private:
     std::filesystem::path dir_;
     test::QuietFrontend frontend_;
     ScopedFrontend scoped_{frontend_};

@@ -7,7 +7,7 @@ packages=(
     libsqlite3-dev libcli11-dev libfmt-dev
     qt6-base-dev libqt6svg6
     libgtest-dev libgmock-dev libbenchmark-dev
-    clang libclang-rt-14-dev
+    clang libclang-rt-14-dev clang-format
     libpalm-perl
     fonts-liberation2 poppler-utils
 )

@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds and runs every test; then builds the Qt-free modules with
+# Installs what is missing, checks the C++ style, builds and runs every test; then builds the Qt-free modules with
 # AddressSanitizer and UndefinedBehaviorSanitizer and runs their tests again.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
+
+# Every C++ file in the committed style.
+scripts/check-format.sh
 
 scripts/build.sh build
 (cd build && ctest --output-on-failure --parallel "$(nproc)")

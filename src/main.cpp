@@ -3,8 +3,9 @@
 
 int main(int argc, char** argv) {
 #ifdef ZAVDEPOT_WITH_DESKTOP
-    return zav::RunCommandLine(argc, argv,
-                               [&](const std::filesystem::path&, bool, const std::vector<std::string>&) { return zav::ExecDesktop(argv); });
+    return zav::RunCommandLine(argc, argv, [&](const std::filesystem::path&, bool, const std::vector<std::string>&) {
+        return zav::ExecDesktop(argv);
+    });
 #else
     return zav::RunCommandLine(argc, argv);
 #endif

@@ -13,9 +13,8 @@ namespace {
 
 // Where each list lives in the store, in saving order within its section.
 constexpr const char* kListKeys[clsAdvanced::kListCount] = {
-    "LoginIDs",    "MessagesAccount", "MessagesMeterSerialNbr", "MessagesMeterTagNbr",
-    "TokenAddress", "TokenOwner",     "ChangeoutRC",            "ChangeoutMT",
-    "ChangeoutMFG", "ChangeoutMS",    "Favorite",               "Skip",
+    "LoginIDs",    "MessagesAccount", "MessagesMeterSerialNbr", "MessagesMeterTagNbr", "TokenAddress", "TokenOwner",
+    "ChangeoutRC", "ChangeoutMT",     "ChangeoutMFG",           "ChangeoutMS",         "Favorite",     "Skip",
 };
 
 constexpr const char* kDefaultAddressTokens[] = {"RD", "ST", "LN", "CT", "BLVD", "CIR", "AVE"};
@@ -137,7 +136,7 @@ void clsAdvanced::SaveList(ListId id) {
 std::int16_t clsAdvanced::SaveValues() {
     // Each list with its section, in saving order.
     static constexpr Section kSectionOf[kListCount] = {
-        kSecLogins, kSecMessages, kSecMessages, kSecMessages, kSecTokens, kSecTokens,
+        kSecLogins,     kSecMessages,   kSecMessages,   kSecMessages,   kSecTokens,    kSecTokens,
         kSecChangeouts, kSecChangeouts, kSecChangeouts, kSecChangeouts, kSecFavorites, kSecSkips,
     };
     // One transaction: a store that cannot take the changes (full disk, read-only or locked store)
@@ -147,15 +146,22 @@ std::int16_t clsAdvanced::SaveValues() {
         const auto section = static_cast<Section>(s);
         if (!sectionChanged_[section]) continue;
         switch (section) {
-            case kSecLogins: Write("LoginSetup", "UseLogin", YesNo(useLogin_)); break;
-            case kSecTokens: Write("Token", "IndexControl", std::to_string(indexControl_)); break;
-            case kSecFavorites: Write("FavoriteSetup", "UseFavorite", YesNo(useFavorite_)); break;
+            case kSecLogins:
+                Write("LoginSetup", "UseLogin", YesNo(useLogin_));
+                break;
+            case kSecTokens:
+                Write("Token", "IndexControl", std::to_string(indexControl_));
+                break;
+            case kSecFavorites:
+                Write("FavoriteSetup", "UseFavorite", YesNo(useFavorite_));
+                break;
             case kSecAlerts:
                 Write("OperPrefs", "AlertOutOfBounds", std::to_string(alertOutOfBounds_));
                 Write("OperPrefs", "AlertRollover", std::to_string(alertRollover_));
                 Write("OperPrefs", "AlertTamper", std::to_string(alertTamper_));
                 break;
-            default: break;
+            default:
+                break;
         }
         for (int id = 0; id < kListCount; ++id)
             if (kSectionOf[id] == section) SaveList(static_cast<ListId>(id));
@@ -210,8 +216,7 @@ std::int16_t clsAdvanced::Delete(AdvList* list, Section section, const std::stri
 namespace {
 // The get operations: the position found (or -1); outputs set from the entry, only the key for a
 // deleted entry.
-std::int16_t GetEntry(const AdvList* list, const AdvIndex& index, std::string& key, std::string* a,
-                      std::string* b) {
+std::int16_t GetEntry(const AdvList* list, const AdvIndex& index, std::string& key, std::string* a, std::string* b) {
     if (list == nullptr) return -1;
     const std::int16_t position = list->Resolve(index);
     if (position < 0) return -1;
@@ -241,8 +246,7 @@ std::int16_t clsAdvanced::GetLogin(const AdvIndex& Index, std::string& UserID, s
 std::int16_t clsAdvanced::AddLogin(const std::string& UserID, const std::string& Password, const std::string& Data) {
     return Add(&lists_[kLogins], kSecLogins, {UserID, Password, Data});
 }
-std::int16_t clsAdvanced::UpdateLogin(const std::string& UserID, const std::string& Password,
-                                      const std::string& Data) {
+std::int16_t clsAdvanced::UpdateLogin(const std::string& UserID, const std::string& Password, const std::string& Data) {
     return Update(&lists_[kLogins], kSecLogins, UserID, Password, Data);
 }
 std::int16_t clsAdvanced::DeleteLogin(const std::string& UserID) {
@@ -277,7 +281,8 @@ void clsAdvanced::LookupMessage(std::string& out, std::string_view PriorMessage,
         const char* type;
         ListId list;
         std::string_view id;
-    } lookups[] = {{"Account", kMsgAccount, Account}, {"SerialNbr", kMsgSerial, SerialNbr}, {"TagNbr", kMsgTag, TagNbr}};
+    } lookups[] = {
+        {"Account", kMsgAccount, Account}, {"SerialNbr", kMsgSerial, SerialNbr}, {"TagNbr", kMsgTag, TagNbr}};
     for (const auto& [type, listId, id] : lookups) {
         const AdvList& list = lists_[listId];
         if (list.Count() == 0) continue;  // nothing to find: no key to build

@@ -18,7 +18,7 @@
 namespace zav {
 
 class clsAdvanced {
-public:
+  public:
     // Loads every section from `store`. With `saveOnRelease` the changed sections are saved when the
     // object is destroyed (the program's shared instance); read-only users pass false.
     explicit clsAdvanced(RegistryStore& store, bool saveOnRelease = true);
@@ -52,10 +52,9 @@ public:
                             std::string& MeterID, std::string& Message) const;
     std::int16_t AddMessage(const std::string& MessageType, const std::string& RouteNbr, const std::string& MeterID,
                             const std::string& Message);
-    std::int16_t UpdateMessage(const std::string& MessageType, const std::string& RouteNbr,
-                               const std::string& MeterID, const std::string& Message);
-    std::int16_t DeleteMessage(const std::string& MessageType, const std::string& RouteNbr,
-                               const std::string& MeterID);
+    std::int16_t UpdateMessage(const std::string& MessageType, const std::string& RouteNbr, const std::string& MeterID,
+                               const std::string& Message);
+    std::int16_t DeleteMessage(const std::string& MessageType, const std::string& RouteNbr, const std::string& MeterID);
     // The position of the message of this route number and meter ID (not deleted), or -1.
     std::int16_t FindMessage(const std::string& MessageType, const std::string& RouteNbr,
                              const std::string& MeterID) const;
@@ -101,14 +100,33 @@ public:
 
     // The lists, for displays that walk them (one per list kind).
     enum ListId : int {
-        kLogins, kMsgAccount, kMsgSerial, kMsgTag, kTokAddress, kTokOwner,
-        kChangeRC, kChangeMT, kChangeMFG, kChangeMS, kFavorites, kSkips, kListCount
+        kLogins,
+        kMsgAccount,
+        kMsgSerial,
+        kMsgTag,
+        kTokAddress,
+        kTokOwner,
+        kChangeRC,
+        kChangeMT,
+        kChangeMFG,
+        kChangeMS,
+        kFavorites,
+        kSkips,
+        kListCount
     };
     const AdvList& List(ListId id) const { return lists_[id]; }
 
-private:
-    enum Section : int { kSecLogins, kSecMessages, kSecTokens, kSecChangeouts, kSecFavorites, kSecSkips, kSecAlerts,
-                         kSectionCount };
+  private:
+    enum Section : int {
+        kSecLogins,
+        kSecMessages,
+        kSecTokens,
+        kSecChangeouts,
+        kSecFavorites,
+        kSecSkips,
+        kSecAlerts,
+        kSectionCount
+    };
 
     AdvList* MessageList(const std::string& type);
     const AdvList* MessageList(const std::string& type) const;

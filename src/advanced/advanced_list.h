@@ -24,7 +24,7 @@ struct AdvEntry {
 using AdvIndex = std::variant<std::int16_t, std::string>;
 
 class AdvList {
-public:
+  public:
     // The position of the first entry that is not deleted and has this key (from the lowest
     // position), or -1.
     std::int16_t FindKey(std::string_view key) const;
@@ -44,7 +44,7 @@ public:
     const std::vector<AdvEntry>& Entries() const { return entries_; }
     std::vector<AdvEntry>& Entries() { return entries_; }
 
-private:
+  private:
     std::vector<AdvEntry> entries_;
     AdvEntry placeholder_;
     // Upper-cased key -> positions holding it, in increasing order (keys never change their letters

@@ -14,19 +14,27 @@ namespace {
 
 const char* AlertText(int code) {
     switch (code) {
-        case 0: return "no alert";
-        case 1: return "beep";
-        case 2: return "popup message";
-        default: return "unknown";
+        case 0:
+            return "no alert";
+        case 1:
+            return "beep";
+        case 2:
+            return "popup message";
+        default:
+            return "unknown";
     }
 }
 
 const char* IndexControlText(int code) {
     switch (code) {
-        case 0: return "do not build indexes";
-        case 1: return "always build indexes";
-        case 2: return "ask during route creation";
-        default: return "unknown";
+        case 0:
+            return "do not build indexes";
+        case 1:
+            return "always build indexes";
+        case 2:
+            return "ask during route creation";
+        default:
+            return "unknown";
     }
 }
 
@@ -55,7 +63,7 @@ void PrintList(std::ostream& out, const AdvList& list, bool withTextA, bool with
 }
 
 class AdvancedCommand final : public Command {
-public:
+  public:
     std::string Name() const override { return "advanced"; }
     std::string Description() const override { return "Show the advanced handheld options"; }
 

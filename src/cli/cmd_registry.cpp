@@ -15,7 +15,7 @@ namespace zav {
 namespace {
 
 class RegistryCommand final : public Command {
-public:
+  public:
     std::string Name() const override { return "registry"; }
     std::string Description() const override { return "List, read, write or delete the program's stored settings"; }
 
@@ -59,7 +59,7 @@ public:
         return kExitFailed;
     }
 
-private:
+  private:
     CLI::App* list_ = nullptr;
     CLI::App* get_ = nullptr;
     CLI::App* set_ = nullptr;

@@ -6,10 +6,9 @@
 #include <dlfcn.h>
 #include <unistd.h>
 
+#include <CLI/CLI.hpp>
 #include <cerrno>
 #include <cstring>
-
-#include <CLI/CLI.hpp>
 #include <filesystem>
 #include <iostream>
 #include <map>
@@ -133,8 +132,8 @@ class ReportCommand final : public Command {
         }
         const std::string shown = "PDF file " + pdf_;
         if (!toStdout) {
-            if (const std::string problem = ProtectedOutputProblem(
-                    pdf_, shown, {{readings_, "the readings database"}}, ResolveHomeFolder(ctx.homeOption));
+            if (const std::string problem = ProtectedOutputProblem(pdf_, shown, {{readings_, "the readings database"}},
+                                                                   ResolveHomeFolder(ctx.homeOption));
                 !problem.empty()) {
                 AddLog(problem);
                 return kExitFailed;

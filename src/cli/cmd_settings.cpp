@@ -84,7 +84,7 @@ std::string CheckedText(const SettingDef& def, const std::string& value, const s
 }
 
 class SettingsCommand final : public Command {
-public:
+  public:
     std::string Name() const override { return "settings"; }
     std::string Description() const override { return "Show the exchange settings, or set one"; }
 

@@ -41,8 +41,8 @@ void TerminalFrontend::SetProgressButton(long max, long current) {
     if (percent == progressShown_) return;
     progressShown_ = percent;
     const int filled = percent * kBarWidth / 100;
-    std::string bar = "\r[" + std::string(filled, '#') + std::string(kBarWidth - filled, ' ') + "] " +
-                      std::to_string(percent) + "%";
+    std::string bar =
+        "\r[" + std::string(filled, '#') + std::string(kBarWidth - filled, ' ') + "] " + std::to_string(percent) + "%";
     std::fputs(bar.c_str(), stderr);
     std::fflush(stderr);
 }

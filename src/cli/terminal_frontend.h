@@ -13,7 +13,7 @@ namespace zav {
 enum class AnswerMode { Ask, Yes, No };
 
 class TerminalFrontend final : public Frontend {
-public:
+  public:
     TerminalFrontend();
 
     void SetAnswerMode(AnswerMode mode) { answerMode_ = mode; }
@@ -37,9 +37,9 @@ public:
     // Removes the progress bar from the terminal (at the end of a command).
     void EndProgress();
 
-private:
-    bool interactive_;    // standard input and standard error are a terminal
-    bool progressTerm_;   // standard error is a terminal
+  private:
+    bool interactive_;        // standard input and standard error are a terminal
+    bool progressTerm_;       // standard error is a terminal
     int progressShown_ = -1;  // the percentage on screen, -1 when no bar is shown
     std::FILE* logStream_ = stdout;
     AnswerMode answerMode_ = AnswerMode::Ask;

@@ -46,13 +46,13 @@ Frontend& CurrentFrontend();
 
 // Installs `frontend` as the current one for the lifetime of this object, then restores the previous.
 class ScopedFrontend {
-public:
+  public:
     explicit ScopedFrontend(Frontend& frontend);
     ~ScopedFrontend();
     ScopedFrontend(const ScopedFrontend&) = delete;
     ScopedFrontend& operator=(const ScopedFrontend&) = delete;
 
-private:
+  private:
     Frontend* previous_;
 };
 

@@ -58,7 +58,7 @@ std::string AppendLocked(const fs::path& file, const std::string& text) {
     const int fd = ::open(file.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600);
     if (fd < 0) return std::strerror(errno);
     std::string problem;
-    struct stat st{};
+    struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         problem = "not a regular file";
     } else if (::flock(fd, LOCK_EX) != 0) {
@@ -90,7 +90,9 @@ fs::path RunHistoryFolder() {
     return {};
 }
 
-fs::path RunHistoryFile(const fs::path& folder, std::time_t when) { return folder / (LocalText(when, "%Y-%m-%d") + ".log"); }
+fs::path RunHistoryFile(const fs::path& folder, std::time_t when) {
+    return folder / (LocalText(when, "%Y-%m-%d") + ".log");
+}
 
 void RemoveOldHistory(const fs::path& folder, int keepDays, std::time_t now) {
     const long oldest = LocalDay(now) - keepDays;

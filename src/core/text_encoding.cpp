@@ -6,9 +6,9 @@
 
 #include <array>
 #include <cerrno>
+#include <cstdio>
 #include <map>
 #include <mutex>
-#include <cstdio>
 
 namespace zav {
 

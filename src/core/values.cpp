@@ -62,9 +62,7 @@ const Value* Values::Find(std::string_view key) const {
     return nullptr;
 }
 
-Value* Values::Find(std::string_view key) {
-    return const_cast<Value*>(static_cast<const Values&>(*this).Find(key));
-}
+Value* Values::Find(std::string_view key) { return const_cast<Value*>(static_cast<const Values&>(*this).Find(key)); }
 
 const Value& Values::Item(std::string_view key) const {
     const Value* v = Find(key);

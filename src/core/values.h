@@ -24,7 +24,7 @@ std::string_view ValueTextView(const Value& value, std::string& scratch);
 double ValueNumber(const Value& value);
 
 class Values {
-public:
+  public:
     using Entry = std::pair<std::string, Value>;
 
     // Adds a value under `key`. THROWS RuntimeError(457) when the key is already there.
@@ -46,7 +46,7 @@ public:
     std::vector<Entry>::const_iterator begin() const { return entries_.begin(); }
     std::vector<Entry>::const_iterator end() const { return entries_.end(); }
 
-private:
+  private:
     std::vector<Entry> entries_;
 };
 

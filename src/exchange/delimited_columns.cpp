@@ -41,8 +41,7 @@ std::vector<std::string> DelimitedColumns(std::string_view line, const std::stri
 }
 
 void FastDelimitedColumns(std::string_view line, char delimiter, std::string_view quote,
-                          std::vector<std::string_view>& columns, std::vector<std::string>& owned,
-                          std::size_t limit) {
+                          std::vector<std::string_view>& columns, std::vector<std::string>& owned, std::size_t limit) {
     const bool quoted = !quote.empty();
     const char q = quoted ? quote[0] : '\0';
     columns.clear();
@@ -96,9 +95,9 @@ void FastDelimitedColumns(std::string_view line, char delimiter, std::string_vie
     const __m128i isTilde = _mm_set1_epi8(quoted ? '~' : delimiter);
     for (; !stopped && i + 16 <= n; i += 16) {
         const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line.data() + i));
-        auto mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(
-            _mm_or_si128(_mm_cmpeq_epi8(bytes, isDelimiter), _mm_cmpeq_epi8(bytes, isQuote)),
-            _mm_cmpeq_epi8(bytes, isTilde))));
+        auto mask = static_cast<unsigned>(_mm_movemask_epi8(
+            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, isDelimiter), _mm_cmpeq_epi8(bytes, isQuote)),
+                         _mm_cmpeq_epi8(bytes, isTilde))));
         for (; mask != 0 && !stopped; mask &= mask - 1)
             stopped = take(i + static_cast<std::size_t>(__builtin_ctz(mask)));
     }

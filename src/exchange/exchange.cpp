@@ -1,14 +1,13 @@
 #include "exchange/exchange.h"
 
 #include "advanced/advanced.h"
-#include "exchange/route_index.h"
-#include "exchange/route_records.h"
-#include "zav/zav.h"
-
 #include "core/errors.h"
 #include "core/frontend.h"
 #include "core/identity.h"
 #include "core/number.h"
+#include "exchange/route_index.h"
+#include "exchange/route_records.h"
+#include "zav/zav.h"
 
 namespace zav {
 
@@ -16,11 +15,10 @@ namespace {
 
 // Properties in the order SaveSettings writes them.
 constexpr const char* kSaveOrder[] = {
-    "RouteSource",       "RouteDestination", "RouteZAVType",      "RouteMap",
-    "ReReadSource",      "ReReadDestination", "ReReadZAVType",    "ReReadMap",
-    "ReadingSource",     "ReadingDestination", "ReadingMap",      "AutoReRead",
-    "OrphanDestination", "OrphanMap",         "OrphanConvert",     "OrphanReplace",
-    "AutoInstall",       "AutoInstallPrompt", "AutoInstallLeave", "AutoInstallUnit",
+    "RouteSource",       "RouteDestination", "RouteZAVType",      "RouteMap",         "ReReadSource",
+    "ReReadDestination", "ReReadZAVType",    "ReReadMap",         "ReadingSource",    "ReadingDestination",
+    "ReadingMap",        "AutoReRead",       "OrphanDestination", "OrphanMap",        "OrphanConvert",
+    "OrphanReplace",     "AutoInstall",      "AutoInstallPrompt", "AutoInstallLeave", "AutoInstallUnit",
 };
 static_assert(std::size(kSaveOrder) == kSettingCount);
 
@@ -40,8 +38,7 @@ clsExchange::~clsExchange() = default;
 
 clsAdvanced& clsExchange::Advanced() { return SharedAdvanced(store_); }
 
-std::string clsExchange::GetParm(const std::string& section, const std::string& name,
-                                 const std::string& defaultValue) {
+std::string clsExchange::GetParm(const std::string& section, const std::string& name, const std::string& defaultValue) {
     std::string value = RegValueText(registry_.GetValue({kLocalMachine, kSettingsKey, section, name}));
     return value.empty() ? defaultValue : value;
 }
@@ -55,9 +52,15 @@ void clsExchange::LoadSettings() {
     for (const auto& def : SettingsTable()) {
         const std::string text = GetParm(def.section, def.valueName, def.defaultText);
         switch (def.kind) {
-            case SettingKind::Text: this->*def.text = text; break;
-            case SettingKind::Flag: this->*def.number = text == "Y" ? -1 : 0; break;
-            case SettingKind::Number: this->*def.number = NumberOrDefault(text); break;
+            case SettingKind::Text:
+                this->*def.text = text;
+                break;
+            case SettingKind::Flag:
+                this->*def.number = text == "Y" ? -1 : 0;
+                break;
+            case SettingKind::Number:
+                this->*def.number = NumberOrDefault(text);
+                break;
         }
     }
 }
@@ -85,8 +88,10 @@ std::string clsExchange::DefaultFileExtension(int use) {
         case kMapRoute:
         case kMapReRead:
         case kMapReading:
-        case kMapOrphan: return ".txt";
-        default: return "";
+        case kMapOrphan:
+            return ".txt";
+        default:
+            return "";
     }
 }
 

@@ -56,15 +56,15 @@ class RouteLinePlan {
         // overflow error, or nothing.
         enum Store : std::uint8_t { kText, kTrimmedText, kInteger, kLong, kReal, kCheckNumber, kNothing };
         const MapField* field = nullptr;
-        std::uint32_t index = 0;      // in the map's fields (and the parsed line)
-        std::int32_t source = 0;      // its MapOption when mapped, else kDoNotMap
+        std::uint32_t index = 0;  // in the map's fields (and the parsed line)
+        std::int32_t source = 0;  // its MapOption when mapped, else kDoNotMap
         std::int32_t dataType = 0;
-        std::int16_t position = 0;    // its column (fixed: its first character, from 1)
-        std::int16_t width = 0;       // fixed: its characters
+        std::int16_t position = 0;  // its column (fixed: its first character, from 1)
+        std::int16_t width = 0;     // fixed: its characters
         Store store = kNothing;
-        bool readType = false;        // its source text is the read-type letter
-        bool plainColumns = false;    // a number whose columns NumberColumns() checks
-        bool constant = false;        // the same value every line: a constant, a prompt, not mapped
+        bool readType = false;      // its source text is the read-type letter
+        bool plainColumns = false;  // a number whose columns NumberColumns() checks
+        bool constant = false;      // the same value every line: a constant, a prompt, not mapped
     };
     const clsExchMap& Map() const { return *map_; }
     // The steps of a line, all of them with StepsFor(false, false). For a line whose number columns are

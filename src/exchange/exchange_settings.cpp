@@ -44,9 +44,12 @@ const SettingDef* FindSetting(std::string_view property) {
 
 std::string SettingText(const ExchangeSettings& settings, const SettingDef& def) {
     switch (def.kind) {
-        case SettingKind::Text: return settings.*def.text;
-        case SettingKind::Flag: return settings.*def.number != 0 ? "Y" : "N";
-        case SettingKind::Number: return std::to_string(settings.*def.number);
+        case SettingKind::Text:
+            return settings.*def.text;
+        case SettingKind::Flag:
+            return settings.*def.number != 0 ? "Y" : "N";
+        case SettingKind::Number:
+            return std::to_string(settings.*def.number);
     }
     return "";
 }

@@ -41,7 +41,7 @@ enum class SettingKind { Text, Flag, Number };
 // One row of the settings table: the property, where it is stored and its default.
 struct SettingDef {
     const char* property;
-    const char* section;      // registry key below the program's settings key
+    const char* section;  // registry key below the program's settings key
     const char* valueName;
     const char* defaultText;  // used when the stored value is missing or empty
     SettingKind kind;

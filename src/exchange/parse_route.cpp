@@ -95,8 +95,8 @@ RouteLinePlan::RouteLinePlan(const clsExchMap& map, int keep) : map_(&map) {
         Step step;
         step.field = &f;
         step.index = static_cast<std::uint32_t>(i);
-        const bool mapped = f.MapOption == kMapFromSource || f.MapOption == kMapConstant ||
-                            f.MapOption == kMapPrompt || f.MapOption == kAutonumber;
+        const bool mapped = f.MapOption == kMapFromSource || f.MapOption == kMapConstant || f.MapOption == kMapPrompt ||
+                            f.MapOption == kAutonumber;
         step.source = mapped ? f.MapOption : kDoNotMap;
         const bool kept = keep < 0 || static_cast<int>(i) == keep;
         step.readType = f.MapOption == kMapFromSource && IsReadTypeField(f);
@@ -106,9 +106,9 @@ RouteLinePlan::RouteLinePlan(const clsExchMap& map, int keep) : map_(&map) {
         // Text loses its leading spaces in fixed files only; dates and times keep them in both. A number's
         // empty text (an unmapped field, a column the line lacks) is 0.
         if (kept) {
-            step.store = f.DataType == kInteger ? Step::kInteger
-                         : f.DataType == kLong  ? Step::kLong
-                         : f.DataType == kReal  ? Step::kReal
+            step.store = f.DataType == kInteger                ? Step::kInteger
+                         : f.DataType == kLong                 ? Step::kLong
+                         : f.DataType == kReal                 ? Step::kReal
                          : f.DataType == kText && fixedLayout_ ? Step::kTrimmedText
                                                                : Step::kText;
         } else {
@@ -116,9 +116,7 @@ RouteLinePlan::RouteLinePlan(const clsExchMap& map, int keep) : map_(&map) {
         }
         // A field not kept is read only for what it can raise or change: a number's overflow (an
         // unmapped field has no text, so no number that could overflow), the autonumber, the letter.
-        if (!kept &&
-            (!mapped || (!IsNumberType(f.DataType) && f.MapOption != kAutonumber && !step.readType)))
-            continue;
+        if (!kept && (!mapped || (!IsNumberType(f.DataType) && f.MapOption != kAutonumber && !step.readType))) continue;
         if (step.source == kMapFromSource && f.DataPosition > maxColumn_) maxColumn_ = f.DataPosition;
         // A number of a fixed layout: up to 4, 9 or 15 digits (the most its type holds, or a double holds
         // exactly) cannot overflow and read as their digits. (The read-type letter sits in a number
@@ -127,7 +125,9 @@ RouteLinePlan::RouteLinePlan(const clsExchMap& map, int keep) : map_(&map) {
             f.DataPosition >= 1 && f.DataWidth >= 1) {
             step.plainColumns = true;
             numberColumns_.Mark(static_cast<std::size_t>(f.DataPosition - 1), static_cast<std::size_t>(f.DataWidth),
-                                f.DataType == kInteger ? 4 : f.DataType == kLong ? 9 : 15);
+                                f.DataType == kInteger ? 4
+                                : f.DataType == kLong  ? 9
+                                                       : 15);
         }
         step.constant = step.source != kMapFromSource && step.source != kAutonumber;
         const bool noOverflow = step.plainColumns && step.store == Step::kCheckNumber;

@@ -72,13 +72,14 @@ bool IsNumeric(int dataType) { return dataType == kInteger || dataType == kLong 
 // Runs `body` with each field written to the destination and its text; a failure is logged and
 // leaves the field out.
 template <typename Body>
-void ForEachOutputField(const clsExchMap& map, const RecordLayout& layout, FieldTextSource source,
-                        const void* context, bool reportDefaults, const Buffers& buffers, Body body) {
+void ForEachOutputField(const clsExchMap& map, const RecordLayout& layout, FieldTextSource source, const void* context,
+                        bool reportDefaults, const Buffers& buffers, Body body) {
     const std::vector<MapField>& fields = map.Fields();
     for (const std::size_t i : layout.outputs) {
         const MapField& field = fields[i];
         try {
-            body(field, FieldText(field, source(context, i, field, buffers.scratch), reportDefaults, buffers.formatted));
+            body(field,
+                 FieldText(field, source(context, i, field, buffers.scratch), reportDefaults, buffers.formatted));
         } catch (const RuntimeError& e) {
             AddLog("Error: " + e.Description());
         }
@@ -133,23 +134,23 @@ void Fixed(std::string& line, const clsExchMap& map, const RecordLayout& layout,
     line.resize(end);
 }
 
-std::string Delimited(const clsExchMap& map, const RecordLayout& layout, FieldTextSource source,
-                      const void* context, bool reportDefaults, const Buffers& buffers) {
+std::string Delimited(const clsExchMap& map, const RecordLayout& layout, FieldTextSource source, const void* context,
+                      bool reportDefaults, const Buffers& buffers) {
     std::vector<std::string> columns(1);
     const std::string& quote = map.MapQuote();
-    ForEachOutputField(map, layout, source, context, reportDefaults, buffers, [&](const MapField& field,
-                                                                                  std::string_view text) {
-        std::string value(text);
-        if (field.DataType == kText && !quote.empty()) {
-            RemoveBreaks(value);
-            if (quote != "<none>") value = quote + ReplaceAll(value, quote, quote + quote) + quote;
-        } else {
-            BreaksToSpaces(value);
-        }
-        const std::size_t column = static_cast<std::size_t>(std::max<int>(field.DataPosition, 1));
-        if (columns.size() < column) columns.resize(column);
-        columns[column - 1] = std::move(value);
-    });
+    ForEachOutputField(map, layout, source, context, reportDefaults, buffers,
+                       [&](const MapField& field, std::string_view text) {
+                           std::string value(text);
+                           if (field.DataType == kText && !quote.empty()) {
+                               RemoveBreaks(value);
+                               if (quote != "<none>") value = quote + ReplaceAll(value, quote, quote + quote) + quote;
+                           } else {
+                               BreaksToSpaces(value);
+                           }
+                           const std::size_t column = static_cast<std::size_t>(std::max<int>(field.DataPosition, 1));
+                           if (columns.size() < column) columns.resize(column);
+                           columns[column - 1] = std::move(value);
+                       });
     const std::string delimiter = map.MapDelimiterChar();
     std::string line = columns[0];
     for (std::size_t i = 1; i < columns.size(); ++i) line += delimiter + columns[i];
@@ -189,8 +190,7 @@ std::string AssembleFixed(const clsExchMap& map, const Values& InValues, bool re
 
 std::string AssembleDelimited(const clsExchMap& map, const Values& InValues, bool reportDefaults) {
     std::string scratch, formatted, unbroken;
-    return Delimited(map, RecordLayout::Of(map), FindByName, &InValues, reportDefaults,
-                     {scratch, formatted, unbroken});
+    return Delimited(map, RecordLayout::Of(map), FindByName, &InValues, reportDefaults, {scratch, formatted, unbroken});
 }
 
 std::string AssembleRecord(const clsExchMap& map, const Values& InValues, bool reportDefaults) {

@@ -41,8 +41,8 @@ struct RecordLayout {
 
 // The text of the value of map field `i` (`field`) of one record, as ValueText gives it: a view of text
 // held elsewhere or written into `scratch`; nullopt when the record has no such value.
-using FieldTextSource = std::optional<std::string_view> (*)(const void* context, std::size_t i,
-                                                            const MapField& field, std::string& scratch);
+using FieldTextSource = std::optional<std::string_view> (*)(const void* context, std::size_t i, const MapField& field,
+                                                            std::string& scratch);
 
 // AssembleRecord for the many records of one database. From Values, it remembers where each output
 // field stood in the values of the records before (records of one schema share one key order), so a
@@ -58,7 +58,7 @@ class RecordAssembler {
 
   private:
     const clsExchMap& map_;
-    std::vector<std::ptrdiff_t> slots_;  // per map field: its index in the values, -1 when not there
+    std::vector<std::ptrdiff_t> slots_;           // per map field: its index in the values, -1 when not there
     std::string line_;                            // Assemble's line, storage reused
     std::string scratch_, formatted_, unbroken_;  // a field's texts on the way to the line, storage reused
     std::optional<RecordLayout> layout_;

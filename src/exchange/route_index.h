@@ -13,7 +13,7 @@ namespace zav {
 class clsAdvanced;
 
 class RouteIndexBuilder {
-public:
+  public:
     // Reads the owner and address tokens the collectors leave out (the first meter does it otherwise).
     void Activate(const clsAdvanced& advanced);
     // One meter (or the end marker, route ordinal 0). `database` may be null (nothing is written then).
@@ -22,7 +22,7 @@ public:
                       std::int16_t position, std::string_view tag, std::string_view serial,
                       std::string_view billingName, std::string_view address, std::string_view account);
 
-private:
+  private:
     bool active_ = false;  // the collectors exist
     // By index kind; the words of names and addresses repeat within a route, the other keys hardly.
     std::array<clsIndex, kIndexKindCount> collectors_{clsIndex(true), clsIndex(true), clsIndex(), clsIndex(),

@@ -11,8 +11,8 @@
 #include "core/frontend.h"
 #include "core/identity.h"
 #include "core/number.h"
-#include "palmdb/byte_codec.h"
 #include "maps/map_date.h"
+#include "palmdb/byte_codec.h"
 #include "zav/zav.h"
 
 namespace zav {
@@ -231,11 +231,10 @@ std::string_view MeterRecordWriter::Build(const RouteFields& rec, std::int16_t o
     r.SetNumber(z.InitReading, rec[at.InitReading]);
     r.SetNumber(z.InitPulseCount, rec[at.InitPulseCount]);
     r.SetNumber(z.InitTamperCount, rec[at.InitTamperCount]);
-    advanced_.LookupMessage(message_, ValueTextView(rec[at.Message], scratch_[0]),
-                            ValueTextView(rec[at.RouteNbr], scratch_[1]),
-                            ValueTextView(rec[at.ServiceUniqueID], scratch_[2]),
-                            ValueTextView(rec[at.MeterSerialNbr], scratch_[3]),
-                            ValueTextView(rec[at.MeterTagNbr], scratch_[4]));
+    advanced_.LookupMessage(
+        message_, ValueTextView(rec[at.Message], scratch_[0]), ValueTextView(rec[at.RouteNbr], scratch_[1]),
+        ValueTextView(rec[at.ServiceUniqueID], scratch_[2]), ValueTextView(rec[at.MeterSerialNbr], scratch_[3]),
+        ValueTextView(rec[at.MeterTagNbr], scratch_[4]));
     // The texts stay as they are until Lay: the message here, the others in `rec`.
     r.SetTextView(z.Message, message_);
     r.SetTextView(z.ServiceAddress, rec[at.ServiceAddress]);

@@ -135,10 +135,10 @@ class MeterRecordBuilder {
 
     clsZAV& database_;
     ZAVFieldIndex z_;
-    std::vector<Slot> slots_;         // by schema field index from 1
+    std::vector<Slot> slots_;              // by schema field index from 1
     std::vector<std::string_view> texts_;  // the record's texts by ordinal (until Lay)
-    std::vector<std::string> owned_;        // by ordinal: the copies of texts SetText keeps
-    std::vector<std::uint32_t> laid_;       // by ordinal: the texts' sizes as Lay laid them
+    std::vector<std::string> owned_;       // by ordinal: the copies of texts SetText keeps
+    std::vector<std::uint32_t> laid_;      // by ordinal: the texts' sizes as Lay laid them
     std::size_t fixedSize_ = 0;
     std::string record_;
     std::string scratch_;

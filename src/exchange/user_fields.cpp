@@ -74,8 +74,7 @@ void ExtractUserInto(std::string_view Source, std::string& storage, std::vector<
     // The "~" between the parts are found in the packed text; the bytes 1 and 2 inside them (rare) are
     // turned back in a copy.
     std::string_view text = Source;
-    const bool packedBytes =
-        Source.find('\1') != std::string_view::npos || Source.find('\2') != std::string_view::npos;
+    const bool packedBytes = Source.find('\1') != std::string_view::npos || Source.find('\2') != std::string_view::npos;
     if (packedBytes) {
         storage.assign(Source);
         text = storage;

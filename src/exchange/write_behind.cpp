@@ -110,9 +110,8 @@ void WriteBehind::Meter(std::string_view bytes, const MeterIndexSpans& spans, co
     if (HandOverIfFull()) Finish();
 }
 
-void WriteBehind::Index(std::int16_t routeOrdinal, std::int16_t position, std::string_view tag,
-                        std::string_view serial, std::string_view billingName, std::string_view address,
-                        std::string_view account) {
+void WriteBehind::Index(std::int16_t routeOrdinal, std::int16_t position, std::string_view tag, std::string_view serial,
+                        std::string_view billingName, std::string_view address, std::string_view account) {
     Item& item = Add(Item::kIndex, {tag, serial, billingName, address, account});
     item.ordinal = routeOrdinal;
     item.position = position;

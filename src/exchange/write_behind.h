@@ -59,8 +59,8 @@ class WriteBehind {
         enum Kind : std::uint8_t { kRecord, kMeter, kIndex, kLog } kind = kRecord;
         std::int16_t ordinal = 0;
         std::int16_t position = 0;
-        std::int32_t line = 0;         // State.InputLines when it was handed over
-        std::size_t offset = 0;        // of its texts in the batch's bytes
+        std::int32_t line = 0;          // State.InputLines when it was handed over
+        std::size_t offset = 0;         // of its texts in the batch's bytes
         std::uint32_t lengths[5] = {};  // record and log: [0]; meter: record, tag; index: tag, serial, name,
                                         // address, account
         bool tagGiven = false;          // meter: the tag given instead of the record's
@@ -92,13 +92,13 @@ class WriteBehind {
     const clsAdvanced* advanced_ = nullptr;
     Batch filling_;
     BatchPipe<Batch> pipe_;
-    std::mutex mutex_;                 // guards ready_, error_, errorLine_ and failed_
-    std::vector<std::string> ready_;   // log lines the worker has reached
-    std::exception_ptr error_;         // the first error of the worker
+    std::mutex mutex_;                // guards ready_, error_, errorLine_ and failed_
+    std::vector<std::string> ready_;  // log lines the worker has reached
+    std::exception_ptr error_;        // the first error of the worker
     std::int32_t errorLine_ = 0;
-    bool failed_ = false;              // error_ is set
-    std::int32_t leftOut_ = 0;         // index keys left out (the worker's until it is joined)
-    std::string tagText_;              // the worker's: a meter tag that is a number, as text
+    bool failed_ = false;       // error_ is set
+    std::int32_t leftOut_ = 0;  // index keys left out (the worker's until it is joined)
+    std::string tagText_;       // the worker's: a meter tag that is a number, as text
     bool finished_ = false;
     std::unique_ptr<OrderedLog> log_;
     std::unique_ptr<ScopedFrontend> scope_;

@@ -19,8 +19,8 @@ struct HostFieldLayout {
 };
 
 struct HostRecordLayout {
-    std::vector<std::string_view> ids;  // identifiers, in the order a reader tests them
-    std::int16_t length;                // the record length the format states
+    std::vector<std::string_view> ids;    // identifiers, in the order a reader tests them
+    std::int16_t length;                  // the record length the format states
     std::vector<HostFieldLayout> fields;  // "RecID" first
 };
 

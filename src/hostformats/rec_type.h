@@ -157,10 +157,10 @@ class clsRecType {
     // One slot per field; a slot whose stored_ is 0 holds no value (its text's storage is kept for reuse).
     mutable std::vector<zav::Value> colValues_;
     mutable std::vector<unsigned char> stored_;
-    mutable std::vector<unsigned char> pending_;                // per field: not yet extracted from cvarBuffer
-    mutable std::vector<unsigned char> tooLargeAt_;             // per field: its extraction read too large a number
-    mutable bool tooLargeKnown_ = true;                         // tooLarge_ lists every such field of the line
-    Values extra_;                                              // values stored under names that are not fields
+    mutable std::vector<unsigned char> pending_;     // per field: not yet extracted from cvarBuffer
+    mutable std::vector<unsigned char> tooLargeAt_;  // per field: its extraction read too large a number
+    mutable bool tooLargeKnown_ = true;              // tooLarge_ lists every such field of the line
+    Values extra_;                                   // values stored under names that are not fields
     std::int16_t iLastPos_ = 0;
     std::vector<std::string> cut_;
     // The line of the last assembly, kept so that the next assembly of the same fields writes only the
@@ -169,9 +169,9 @@ class clsRecType {
     std::size_t assembledLength_ = 0;
     int assembledPad_ = 0;
     bool assembledValid_ = false;
-    bool disjoint_ = true;                  // fields in column order, no two sharing a column
+    bool disjoint_ = true;                        // fields in column order, no two sharing a column
     mutable std::vector<unsigned char> changed_;  // per field: value stored since the last assembly
-    std::vector<unsigned char> cutAt_;      // per field: its number was cut in the line
+    std::vector<unsigned char> cutAt_;            // per field: its number was cut in the line
     std::size_t cutCount_ = 0;
     mutable std::vector<std::string> tooLarge_;
 };

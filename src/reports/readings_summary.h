@@ -73,9 +73,9 @@ struct ReadingsSummary {
 };
 
 // Reads the readings database `file` into `summary` (points only when `withPoints`). False, with the
-// reason in the run log, when the file cannot be read ("Error: Could not read ZAV file <file>: <reason>"), when a record
-// names a route outside the route list, or when the database is damaged (the reading conversion's
-// "Error: Readings database damaged: " lines).
+// reason in the run log, when the file cannot be read ("Error: Could not read ZAV file <file>: <reason>"), when a
+// record names a route outside the route list, or when the database is damaged (the reading conversion's "Error:
+// Readings database damaged: " lines).
 bool ReadReadingsSummary(const std::filesystem::path& file, ReadingsSummary& summary, bool withPoints = false);
 
 // The table of a summary: its columns' headings, and a row's cells (route identifier, counts, first and

@@ -64,7 +64,7 @@ class RecordingSurface : public Surface {
     double pageWidth = 0;
     double pageLength = 0;
     int paperBin = -1;
-    std::string title;                     // the document's title, as told
+    std::string title;                        // the document's title, as told
     std::pair<long, long> chosenPages{0, 0};  // the pages a print dialog would have chosen
     int documentsStarted = 0;
     int documentsEnded = 0;

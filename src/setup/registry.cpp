@@ -40,10 +40,18 @@ std::string Spaces(int count) { return std::string(count > 0 ? static_cast<std::
 std::string ValueLine(int indent, const RegStoredValue& v) {
     std::string ending;
     switch (v.type) {
-        case kRegSz: ending = " = \"" + v.data + "\""; break;
-        case kRegNone: ending = " = [none]"; break;
-        case kRegExpandSz: ending = " = [expand sz]"; break;
-        case kRegBinary: ending = " = [binary]"; break;
+        case kRegSz:
+            ending = " = \"" + v.data + "\"";
+            break;
+        case kRegNone:
+            ending = " = [none]";
+            break;
+        case kRegExpandSz:
+            ending = " = [expand sz]";
+            break;
+        case kRegBinary:
+            ending = " = [binary]";
+            break;
         case kRegDword: {
             ending = " = &H";
             for (int i = 3; i >= 0; --i) {
@@ -53,13 +61,26 @@ std::string ValueLine(int indent, const RegStoredValue& v) {
             }
             break;
         }
-        case kRegDwordBigEndian: ending = " = [dword big endian]"; break;
-        case kRegLink: ending = " = [link]"; break;
-        case kRegMultiSz: ending = " = [multi sz]"; break;
-        case kRegResourceList: ending = " = [resource list]"; break;
-        case kRegFullResourceDescriptor: ending = " = [full resource descriptor]"; break;
-        case kRegResourceRequirementsList: ending = " = [resource requirements list]"; break;
-        default: return "";
+        case kRegDwordBigEndian:
+            ending = " = [dword big endian]";
+            break;
+        case kRegLink:
+            ending = " = [link]";
+            break;
+        case kRegMultiSz:
+            ending = " = [multi sz]";
+            break;
+        case kRegResourceList:
+            ending = " = [resource list]";
+            break;
+        case kRegFullResourceDescriptor:
+            ending = " = [full resource descriptor]";
+            break;
+        case kRegResourceRequirementsList:
+            ending = " = [resource requirements list]";
+            break;
+        default:
+            return "";
     }
     return Spaces(indent) + "> " + v.name + ending + "\r\n";
 }

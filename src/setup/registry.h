@@ -21,7 +21,7 @@ using HiveName = std::vector<std::string>;
 using RegValue = std::variant<std::monostate, std::string, std::int32_t>;
 
 class clsRegistry {
-public:
+  public:
     explicit clsRegistry(RegistryStore& store) : store_(store) {}
 
     // True when the first element names a known root ("HKEY_LOCAL_MACHINE" ..., exact case); sets the
@@ -51,7 +51,7 @@ public:
     // The store under the registry (for RegistryStore::ReadBatch around many reads).
     RegistryStore& Store() { return store_; }
 
-private:
+  private:
     // The store path of the key named by `hive` (all elements when `valueName` is false, all but the
     // last when true); nullopt for an unknown root.
     static std::optional<RegKeyPath> StorePath(const HiveName& hive, bool lastIsValueName);

@@ -43,7 +43,7 @@ struct StoreFailure : std::runtime_error {
 
 // One prepared statement, finalized when it goes out of scope.
 class RegistryStore::Statement {
-public:
+  public:
     // `sql` is a literal: its address finds the store's prepared statement of it, reset for this use.
     Statement(RegistryStore& store, const char* sql) : db_(store.db_) {
         CachedStatement* free = nullptr;
@@ -102,7 +102,7 @@ public:
         return p ? std::string(static_cast<const char*>(p), static_cast<std::size_t>(n)) : std::string();
     }
 
-private:
+  private:
     sqlite3* db_;
     sqlite3_stmt* stmt_ = nullptr;
     CachedStatement* cached_ = nullptr;  // the store's entry, or none for a statement of this use only
@@ -110,7 +110,7 @@ private:
 
 // BEGIN IMMEDIATE ... COMMIT; rolled back unless committed. A read batch's snapshot ends first.
 class RegistryStore::Transaction {
-public:
+  public:
     explicit Transaction(RegistryStore& store) : db_(store.db_) {
         store.EndSnapshot();
         Exec("BEGIN IMMEDIATE");
@@ -123,7 +123,7 @@ public:
         done_ = true;
     }
 
-private:
+  private:
     void Exec(const char* sql) {
         if (sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) != SQLITE_OK) throw StoreFailure(sqlite3_errmsg(db_));
     }

@@ -51,7 +51,7 @@ struct RegKeyPath {
 };
 
 class RegistryStore {
-public:
+  public:
     using KeyId = std::int64_t;  // 0 = no key
 
     enum class Access { ReadWrite, ReadOnly };
@@ -124,7 +124,7 @@ public:
     // The names of the key's subkeys, in case-insensitive name order.
     std::vector<std::string> ListSubkeys(KeyId key);
 
-private:
+  private:
     class Statement;
     class Transaction;
     KeyId FindChild(KeyId parent, std::string_view name);
@@ -148,8 +148,8 @@ private:
         bool inUse = false;
     };
     std::array<CachedStatement, 8> cache_{};
-    int batchDepth_ = 0;     // read batches open
-    bool inSnapshot_ = false;  // the outermost batch's read transaction is open
+    int batchDepth_ = 0;                                // read batches open
+    bool inSnapshot_ = false;                           // the outermost batch's read transaction is open
     std::unordered_map<std::string, KeyId> batchKeys_;  // keys found in the snapshot, by folded path
     bool readOnly_ = false;
     bool inWriteBatch_ = false;      // a write batch's transaction is open

@@ -1,8 +1,8 @@
 #include "ui/adv_edit_dialog.h"
 
 #include <QFormLayout>
-#include <QLabel>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>

@@ -1,5 +1,4 @@
 #include "ui/desktop.h"
-#include "ui/program_icon.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -14,6 +13,7 @@
 #include "ui/frm_favorites.h"
 #include "ui/frm_login.h"
 #include "ui/open_given_file.h"
+#include "ui/program_icon.h"
 #include "ui/qt_text.h"
 #include "ui/reading_reports.h"
 
@@ -26,15 +26,15 @@ namespace {
 void WireCommands(frmMain& main, clsExchange& exchange, RegistryStore& store, const std::filesystem::path& home) {
     main.SetConversion(Conversion::Route, {[&exchange] { return exchange.ConvertRoute(); }});
     main.SetConversion(Conversion::ReRead, {[&exchange] { return exchange.ConvertReRead(); }});
-    main.SetConversion(Conversion::Reading,
-                       {[&exchange] { return exchange.ConvertReading(); },
-                        [&exchange, &store, home, &main] {
-                            return ChooseFavoriteReadingSource(exchange, SharedAdvanced(store), home, &main);
-                        },
-                        [&main, &exchange] {
-                            ReadingReports(&main, exchange.SettingPath(exchange.ReadingSource), exchange.HomeFolder)
-                                .Run();
-                        }});
+    main.SetConversion(
+        Conversion::Reading,
+        {[&exchange] { return exchange.ConvertReading(); },
+         [&exchange, &store, home, &main] {
+             return ChooseFavoriteReadingSource(exchange, SharedAdvanced(store), home, &main);
+         },
+         [&main, &exchange] {
+             ReadingReports(&main, exchange.SettingPath(exchange.ReadingSource), exchange.HomeFolder).Run();
+         }});
 }
 
 // Releases the shared advanced options (saving what changed) while their store is still open.
@@ -91,8 +91,8 @@ int RunDesktop(int& argc, char** argv, const std::filesystem::path& home, bool n
     QApplication::setApplicationName(kAppTitle);
     QApplication::setApplicationVersion(kVersionText);
     QGuiApplication::setDesktopFileName("zavdepot");  // the desktop entry: a Wayland compositor finds the icon there
-    QApplication::setWindowIcon(ProgramIcon());  // every window, the main window and splash among them
-    QApplication::setQuitOnLastWindowClosed(false);  // the main window's closing ends the program
+    QApplication::setWindowIcon(ProgramIcon());       // every window, the main window and splash among them
+    QApplication::setQuitOnLastWindowClosed(false);   // the main window's closing ends the program
     const std::string executableName = argc > 0 ? std::filesystem::path(argv[0]).stem().string() : std::string();
     try {
         RegistryStore store(SettingsStoreFile(home));

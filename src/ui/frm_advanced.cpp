@@ -20,9 +20,9 @@
 #include "core/frontend.h"
 #include "install/palm_users.h"
 #include "ui/accessible_names.h"
-#include "ui/path_text.h"
 #include "ui/column_list.h"
 #include "ui/frm_adv_dialogs.h"
+#include "ui/path_text.h"
 #include "ui/qt_text.h"
 
 namespace zav {
@@ -190,9 +190,9 @@ QWidget* frmAdvanced::BuildMessages() {
     auto* layout = new QVBoxLayout(page);
     layout->addWidget(
         Instructions("Define message to appear on the handheld when certain meters or accounts are being read.", page));
-    layout->addLayout(
-        TypeOptions(kMessages, page, "optMessageType",
-                    {{"Account &Number", "Account"}, {"Meter &Serial Nbr", "SerialNbr"}, {"Meter &Tag Nbr", "TagNbr"}}));
+    layout->addLayout(TypeOptions(
+        kMessages, page, "optMessageType",
+        {{"Account &Number", "Account"}, {"Meter &Serial Nbr", "SerialNbr"}, {"Meter &Tag Nbr", "TagNbr"}}));
     layout->addLayout(ListWithButtons(kMessages, page, {"Route", "Meter ID"}, "Messages", "Message", "&Edit Message"));
     return page;
 }

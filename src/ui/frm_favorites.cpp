@@ -10,8 +10,8 @@
 #include "advanced/advanced.h"
 #include "core/home.h"
 #include "exchange/exchange.h"
-#include "ui/path_text.h"
 #include "ui/column_list.h"
+#include "ui/path_text.h"
 #include "ui/qt_text.h"
 
 namespace zav {

@@ -171,7 +171,9 @@ void frmMain::BuildMenus() {
     QMenu* help = menuBar()->addMenu("&Help");
     add(help, "mnuAbout", "&About", [this] { frmAbout(this).exec(); });
     // The user guide in a help window: from its start, or at its chapter on maps.
-    add(help, "mnuUsage", "&Usage", [this] { ShowGuide(this, GuideChapter::Start); })->setShortcut(QKeySequence::HelpContents);
+    add(help, "mnuUsage", "&Usage", [this] {
+        ShowGuide(this, GuideChapter::Start);
+    })->setShortcut(QKeySequence::HelpContents);
     add(help, "mnuMaps", "&Maps", [this] { ShowGuide(this, GuideChapter::Maps); });
 }
 
@@ -330,9 +332,9 @@ void frmMain::OpenLog() {
         file.write(text) != text.size() || !file.flush()) {
         // The file and the reason, as every "could not write" says them.
         const QString reason = logFolder_->isValid() ? file.errorString() : logFolder_->errorString();
-        CurrentFrontend().ShowMessage("Unable to write the log to " + QFile::encodeName(path).toStdString() + ": " +
-                                          reason.toStdString(),
-                                      "Error");
+        CurrentFrontend().ShowMessage(
+            "Unable to write the log to " + QFile::encodeName(path).toStdString() + ": " + reason.toStdString(),
+            "Error");
         return;
     }
     file.close();

@@ -34,7 +34,9 @@ void OpenGivenFile(frmMain& main, const fs::path& given) {
     const fs::path file = fs::absolute(given).lexically_normal();
     std::string problem;
     switch (ClassifyGivenFile(file, problem)) {
-        case GivenFileKind::Database: ViewFile(&main, file); break;
+        case GivenFileKind::Database:
+            ViewFile(&main, file);
+            break;
         case GivenFileKind::Distribution:
             if (CurrentFrontend().AskYesNo(kAppTitle,
                                            "Load the distribution file " + file.string() +
@@ -42,7 +44,9 @@ void OpenGivenFile(frmMain& main, const fs::path& given) {
                                            true))
                 main.LoadDistribution(file.string());
             break;
-        case GivenFileKind::Unusable: CurrentFrontend().ShowMessage(problem, kAppTitle); break;
+        case GivenFileKind::Unusable:
+            CurrentFrontend().ShowMessage(problem, kAppTitle);
+            break;
     }
 }
 

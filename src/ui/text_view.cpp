@@ -11,8 +11,8 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
-#include "core/errors.h"
 #include "core/desktop_entry.h"
+#include "core/errors.h"
 #include "core/file_io.h"
 #include "ui/qt_text.h"
 
@@ -24,8 +24,7 @@ namespace {
 QString DefaultTextEntry() {
     QProcess query;
     query.start("xdg-mime", {"query", "default", "text/plain"});
-    if (!query.waitForFinished(3000) || query.exitStatus() != QProcess::NormalExit || query.exitCode() != 0)
-        return {};
+    if (!query.waitForFinished(3000) || query.exitStatus() != QProcess::NormalExit || query.exitCode() != 0) return {};
     return QString::fromLocal8Bit(query.readAllStandardOutput()).trimmed();
 }
 
@@ -53,8 +52,9 @@ QStringList DefaultTextApplication(const QString& path) {
     const QString name = DefaultTextEntry();
     if (name.isEmpty() || name.contains('/')) return {};
     QStringList command;
-    for (const std::string& word : DesktopEntryCommand(EntryText(name), QFile::encodeName(path).toStdString(),
-                                                       QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded).toStdString()))
+    for (const std::string& word :
+         DesktopEntryCommand(EntryText(name), QFile::encodeName(path).toStdString(),
+                             QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded).toStdString()))
         command << QFile::decodeName(word.c_str());
     return command;
 }

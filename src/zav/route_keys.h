@@ -13,7 +13,13 @@
 namespace zav {
 
 // Index kinds (the index type stored in the record).
-enum IndexKind : std::int16_t { kIndexOwner = 0, kIndexAddress = 1, kIndexTag = 2, kIndexSerial = 3, kIndexAccount = 4 };
+enum IndexKind : std::int16_t {
+    kIndexOwner = 0,
+    kIndexAddress = 1,
+    kIndexTag = 2,
+    kIndexSerial = 3,
+    kIndexAccount = 4
+};
 inline constexpr int kIndexKindCount = 5;
 
 // Words left out of the keys (upper-cased), looked up by view: words of up to seven characters (nearly

@@ -40,7 +40,7 @@ void DecodeHexRecord(const clsZAV& zav, std::string& out) {
 // Reads the raw layouts of index and configuration records with every offset checked against the
 // record's length; a damaged record gives false and is shown as hex instead.
 class RawCursor {
-public:
+  public:
     explicit RawCursor(std::string_view data) : data_(data) {}
     std::size_t Offset() const { return pos_; }
     std::size_t Size() const { return data_.size(); }
@@ -66,7 +66,7 @@ public:
     }
     void Seek(std::size_t at) { pos_ = at; }
 
-private:
+  private:
     std::string_view data_;
     std::size_t pos_ = 0;
 };

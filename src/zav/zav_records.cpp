@@ -141,8 +141,8 @@ std::int32_t clsZAV::AddIndexGroups(std::int16_t routeOrdinal, std::int16_t inde
 void clsZAV::AddCodeRecord(std::int16_t recordType, std::int16_t codeType, std::int16_t flags, std::int16_t count,
                            const std::vector<std::string>& codes, const std::vector<std::string>& values,
                            const std::vector<std::string>& data) {
-    const std::size_t n = std::min({static_cast<std::size_t>(std::max<std::int16_t>(count, 0)), codes.size(),
-                                    values.size(), data.size()});
+    const std::size_t n = std::min(
+        {static_cast<std::size_t>(std::max<std::int16_t>(count, 0)), codes.size(), values.size(), data.size()});
     std::string record;
     AppendBE16(record, static_cast<std::uint16_t>(recordType));
     AppendBE16(record, static_cast<std::uint16_t>(codeType));

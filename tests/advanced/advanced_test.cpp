@@ -13,7 +13,7 @@ namespace {
 using V = std::vector<std::string>;
 
 class AdvancedTest : public testing::Test {
-protected:
+  protected:
     test::TempDir dir;
     RegistryStore store{dir / "registry.sqlite3"};
     clsRegistry reg{store};
@@ -203,7 +203,7 @@ TEST_F(AdvancedTest, LookupMessageCombinations) {
     adv.AddMessage("Account", "ANY", "1001", "Any acct msg");
     adv.AddMessage("SerialNbr", "ANY", "S9", "Serial any");
     adv.AddMessage("TagNbr", "0412", "T7", "Tag msg");
-    adv.AddMessage("Account", "0412", "2002", "");     // route entry with empty message hides ANY
+    adv.AddMessage("Account", "0412", "2002", "");  // route entry with empty message hides ANY
     adv.AddMessage("Account", "ANY", "2002", "hidden");
     adv.AddMessage("Account", "0412", "   ", "spaces");
 

@@ -76,7 +76,8 @@ TEST_F(CliReadingsTest, SettingsPathsResolveAgainstTheHomeFolder) {
 TEST_F(CliReadingsTest, FailuresExitWithOne) {
     std::string out;
     EXPECT_EQ(Run("readings --source missing.pdb --destination u.txt --map Upload", &out), 1);
-    EXPECT_NE(out.find("Error: Reading Source does not exist: " + (dir / "missing.pdb").string() + ": No such file or directory"),
+    EXPECT_NE(out.find("Error: Reading Source does not exist: " + (dir / "missing.pdb").string() +
+                       ": No such file or directory"),
               std::string::npos)
         << out;
 

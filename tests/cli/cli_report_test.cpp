@@ -87,7 +87,8 @@ TEST_F(CliReportTest, UnreadableDatabaseWritesNothing) {
     for (const char* db : {"bad.pdb", "missing.pdb"}) {
         out.clear();
         EXPECT_EQ(Run(std::string("report orphan ") + db + " --pdf new.pdf", &out), 1);
-        const std::string why = std::string(db) == "missing.pdb" ? ": No such file or directory" : ": damaged, or not a route or readings database";
+        const std::string why = std::string(db) == "missing.pdb" ? ": No such file or directory"
+                                                                 : ": damaged, or not a route or readings database";
         EXPECT_EQ(out, "Error: Could not read ZAV file " + std::string(db) + why + "\n");
         EXPECT_FALSE(fs::exists(dir / "new.pdf"));
     }

@@ -9,7 +9,7 @@ namespace zav {
 namespace {
 
 class CliTest : public testing::Test {
-protected:
+  protected:
     test::TempDir dir;
 
     // Runs zavdepot with `args` on the test's home; returns the exit status, stdout in `out`.
@@ -97,9 +97,15 @@ TEST_F(CliTest, SettingsSetChecksTheValuesItKnows) {
 
 TEST_F(CliTest, UsageErrorsExitWithTwo) {
     const char* bad[] = {
-        "settings set NoSuchSetting x", "settings set AutoReRead maybe", "settings set OrphanConvert 99999",
-        "settings set OrphanConvert 1x", "settings set RouteSource", "nosuchcommand", "registry",
-        "registry get OnlySection", "settings show extra",
+        "settings set NoSuchSetting x",
+        "settings set AutoReRead maybe",
+        "settings set OrphanConvert 99999",
+        "settings set OrphanConvert 1x",
+        "settings set RouteSource",
+        "nosuchcommand",
+        "registry",
+        "registry get OnlySection",
+        "settings show extra",
     };
     for (const char* args : bad) EXPECT_EQ(Run(args), 2) << args;
     EXPECT_EQ(Run("--help"), 0);

@@ -24,16 +24,18 @@ class CliShellTest : public testing::Test {
     void SetUp() override {
         test::ReadingsBuilder b;
         b.Header(1, {{"ResponseText", std::string("UNIT07")}}).Route(1, "0412");
-        b.Meter(1, {{"MeterTagNbr", 5001}, {"Status", std::int16_t{1}}, {"ReadType", std::int16_t{1}},
+        b.Meter(1, {{"MeterTagNbr", 5001},
+                    {"Status", std::int16_t{1}},
+                    {"ReadType", std::int16_t{1}},
                     {"BillingName", std::string("M\xdcLLER")}});
         b.Write(dir / "ReadingZAV.pdb");
     }
     // Runs zavdepot in `dir` with the history under `state`; standard output in `out`, standard error in
     // `err`.
     int Run(const std::string& args, std::string* out, std::string* err = nullptr, const std::string& env = "") {
-        const std::string cmd = "cd '" + dir.Path().string() + "' && env -u DISPLAY -u WAYLAND_DISPLAY XDG_STATE_HOME='" +
-                                state.string() + "' " + env + " " + ZAV_BINARY + " " + args + " </dev/null 2>'" +
-                                (dir / "stderr").string() + "'";
+        const std::string cmd =
+            "cd '" + dir.Path().string() + "' && env -u DISPLAY -u WAYLAND_DISPLAY XDG_STATE_HOME='" + state.string() +
+            "' " + env + " " + ZAV_BINARY + " " + args + " </dev/null 2>'" + (dir / "stderr").string() + "'";
         if (out) out->clear();
         const int status = test::RunCommand(cmd, out);
         if (err) *err = ReadFileBytes(dir / "stderr");
@@ -65,12 +67,15 @@ TEST_F(CliShellTest, ErrorsGoToStandardErrorAndNameThePath) {
         std::string error;
     } cases[] = {
         {"view missing.pdb", "Error: Could not read ZAV file missing.pdb: No such file or directory\n"},
-        {"view --json text.pdb", "Error: Could not read ZAV file text.pdb: damaged, or not a route or readings database\n"},
+        {"view --json text.pdb",
+         "Error: Could not read ZAV file text.pdb: damaged, or not a route or readings database\n"},
         {"view folder.pdb", "folder.pdb is a folder"},
-        {"report reading missing.pdb --pdf out.pdf", "Error: Could not read ZAV file missing.pdb: No such file or directory\n"},
+        {"report reading missing.pdb --pdf out.pdf",
+         "Error: Could not read ZAV file missing.pdb: No such file or directory\n"},
         {"summary text.pdb", "text.pdb"},
         {"--home ReadingZAV.pdb map list", "The home folder " + (dir / "ReadingZAV.pdb").string() + " cannot be used"},
-        {"--home ReadingZAV.pdb/sub route", "The home folder " + (dir / "ReadingZAV.pdb/sub").string() + " cannot be used"},
+        {"--home ReadingZAV.pdb/sub route",
+         "The home folder " + (dir / "ReadingZAV.pdb/sub").string() + " cannot be used"},
     };
     for (const auto& c : cases) {
         std::string out, err;
@@ -83,14 +88,17 @@ TEST_F(CliShellTest, ErrorsGoToStandardErrorAndNameThePath) {
     std::string out, err;
     ASSERT_EQ(Run("--home '" + home.string() + "' --yes route", &out, &err), 0) << err;
     EXPECT_NE(out.find("320 meters written to Route ZAV File\nRoute Conversion Finished\n"), std::string::npos)
-        << "the run log:\n" << out;
+        << "the run log:\n"
+        << out;
     EXPECT_EQ(err.find("meters written"), std::string::npos) << err;
 }
 
 TEST_F(CliShellTest, PdfToStandardOutput) {
     if (!PdfModuleBuilt()) GTEST_SKIP() << "this build has no PDF module (built without Qt)";
     std::string pdf, err;
-    ASSERT_EQ(Run("--home '" + home.string() + "' report reading ReadingZAV.pdb --pdf - --title \"\xc3\x9c" "bersicht\"",
+    ASSERT_EQ(Run("--home '" + home.string() +
+                      "' report reading ReadingZAV.pdb --pdf - --title \"\xc3\x9c"
+                      "bersicht\"",
                   &pdf, &err, "LC_ALL=C.UTF-8"),
               0)
         << err;
@@ -103,7 +111,10 @@ TEST_F(CliShellTest, PdfToStandardOutput) {
     if (test::RunCommand("command -v pdfinfo >/dev/null") != 0) GTEST_SKIP() << "pdfinfo (poppler-utils) is missing";
     std::string title;
     ASSERT_EQ(test::RunCommand("pdfinfo '" + (dir / "stdout.pdf").string() + "' | sed -n 's/^Title: *//p'", &title), 0);
-    EXPECT_EQ(title, "\xc3\x9c" "bersicht\n") << "typed in UTF-8, kept in the code page, drawn as itself";
+    EXPECT_EQ(title,
+              "\xc3\x9c"
+              "bersicht\n")
+        << "typed in UTF-8, kept in the code page, drawn as itself";
 
     // A report that fails writes nothing to standard output.
     pdf.clear();
@@ -112,11 +123,14 @@ TEST_F(CliShellTest, PdfToStandardOutput) {
 }
 
 TEST_F(CliShellTest, TextsTheCodePageCannotHoldAreRefused) {
-    for (const char* title : {"\xce\xa9mega", "\xe2\x9c\x93 done", "M\xfc" "ller"}) {  // Greek, a check mark, Latin-1 bytes
+    for (const char* title : {"\xce\xa9mega", "\xe2\x9c\x93 done",
+                              "M\xfc"
+                              "ller"}) {  // Greek, a check mark, Latin-1 bytes
         std::string out, err;
-        EXPECT_EQ(Run("--home '" + home.string() + "' report reading ReadingZAV.pdb --pdf out.pdf --title '" + title + "'",
-                      &out, &err, "LC_ALL=C.UTF-8"),
-                  2)
+        EXPECT_EQ(
+            Run("--home '" + home.string() + "' report reading ReadingZAV.pdb --pdf out.pdf --title '" + title + "'",
+                &out, &err, "LC_ALL=C.UTF-8"),
+            2)
             << title;
         EXPECT_EQ(err.rfind("--title: ", 0), 0u) << err;
         EXPECT_FALSE(fs::exists(dir / "out.pdf"));
@@ -150,10 +164,11 @@ TEST_F(CliShellTest, ConversionsAreKeptInTheRunHistory) {
     std::vector<std::string> headers;
     for (std::string line; std::getline(lines, line);)
         if (line.rfind("=== ", 0) == 0) headers.push_back(line.substr(line.find(" | ")));
-    EXPECT_EQ(headers, (std::vector<std::string>{
-                           " | zavdepot --home " + home.string() + " --yes route | home " + home.string() + " | succeeded",
-                           " | zavdepot --home " + home.string() + " --yes route --map 'No Such Map' | home " +
-                               home.string() + " | failed"}))
+    EXPECT_EQ(headers,
+              (std::vector<std::string>{
+                  " | zavdepot --home " + home.string() + " --yes route | home " + home.string() + " | succeeded",
+                  " | zavdepot --home " + home.string() + " --yes route --map 'No Such Map' | home " + home.string() +
+                      " | failed"}))
         << history;
     ASSERT_FALSE(runLog.empty());
     EXPECT_NE(history.find(runLog), std::string::npos) << "the run log as it was shown";
@@ -194,9 +209,10 @@ class CompletionTest : public testing::Test {
     // The completions of `line` (the word being completed is the last one; "" for a new word), sorted.
     std::string Complete(const std::string& line) {
         std::ofstream(dir / "line") << line;
-        const std::string script = "source '" + std::string(ZAV_COMPLETION) +
-                                   "'; read -r -a COMP_WORDS <line; [[ \"$(cat line)\" == *' ' ]] && COMP_WORDS+=(''); "
-                                   "COMP_CWORD=$((${#COMP_WORDS[@]} - 1)); _zavdepot; printf '%s\\n' \"${COMPREPLY[@]}\" | LC_ALL=C sort";
+        const std::string script =
+            "source '" + std::string(ZAV_COMPLETION) +
+            "'; read -r -a COMP_WORDS <line; [[ \"$(cat line)\" == *' ' ]] && COMP_WORDS+=(''); "
+            "COMP_CWORD=$((${#COMP_WORDS[@]} - 1)); _zavdepot; printf '%s\\n' \"${COMPREPLY[@]}\" | LC_ALL=C sort";
         std::string out;
         EXPECT_EQ(test::RunCommand("cd '" + dir.Path().string() + "' && ZAVDEPOT_HOME='" + home.string() +
                                        "' bash -c \"$(cat <<'EOS'\n" + script + "\nEOS\n)\"",

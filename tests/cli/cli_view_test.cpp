@@ -55,8 +55,9 @@ TEST_F(CliViewTest, DamagedFilesExitWithOne) {
         for (const char* json : {"", "--json "}) {
             std::string out;
             EXPECT_EQ(Run(std::string("view ") + json + Fixture(name), &out), 1) << name;
-            const std::string why =
-                std::string(name) == "missing.pdb" ? ": No such file or directory" : ": damaged, or not a route or readings database";
+            const std::string why = std::string(name) == "missing.pdb"
+                                        ? ": No such file or directory"
+                                        : ": damaged, or not a route or readings database";
             const std::string file = (std::filesystem::path(ZAV_FIXTURES) / "zav" / name).string();
             EXPECT_EQ(out, "Error: Could not read ZAV file " + file + why + "\n") << name;
         }

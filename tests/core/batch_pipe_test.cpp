@@ -1,11 +1,11 @@
 // The batch pipe between two threads: order, reuse, the bound on batches in flight, and cancelling.
+#include "core/batch_pipe.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <thread>
 #include <vector>
-
-#include "core/batch_pipe.h"
 
 namespace zav {
 namespace {

@@ -1,10 +1,10 @@
 // The command a desktop entry starts its application with, for one file.
+#include "core/desktop_entry.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
-
-#include "core/desktop_entry.h"
 
 namespace zav {
 namespace {

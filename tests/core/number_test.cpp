@@ -29,7 +29,7 @@ TEST(Val, ReadsTheLeadingNumberLikeThePlatform) {
         {"12abc", 12},
         {"x12", 0},
         {" \tR", 0},  // a read-type letter
-        {"E5", 0},     // no mantissa, no exponent
+        {"E5", 0},    // no mantissa, no exponent
         {"\r1", 0},
         {"1x", 1},
         {"3.75", 3.75},
@@ -143,11 +143,11 @@ TEST(FewDigits, YesOnlyForBlanksAndAFewDigits) {
         int maxDigits;
         bool few;
     } cases[] = {
-        {"", 4, true},        {"    ", 4, true},  {" 1234 ", 4, true}, {"12345", 4, false},
-        {"00001", 4, false},  // leading zeros count: a conservative no
-        {"1 2 3", 4, true},   {"-1", 9, false},   {"+1", 9, false},    {"1e9", 15, false},
-        {"&H7FFF", 9, false}, {"1.5", 9, false},  {"\t1", 9, false},   {"999999999", 9, true},
-        {"1000000000", 9, false},
+        {"", 4, true},       {"    ", 4, true},      {" 1234 ", 4, true},
+        {"12345", 4, false}, {"00001", 4, false},  // leading zeros count: a conservative no
+        {"1 2 3", 4, true},  {"-1", 9, false},       {"+1", 9, false},
+        {"1e9", 15, false},  {"&H7FFF", 9, false},   {"1.5", 9, false},
+        {"\t1", 9, false},   {"999999999", 9, true}, {"1000000000", 9, false},
     };
     for (const auto& c : cases) EXPECT_EQ(FewDigits(c.text, c.maxDigits), c.few) << '"' << c.text << '"';
 }

@@ -18,14 +18,23 @@ TEST(TextEncoding, OutToTheTerminalsCharset) {
         const char* cp1252;
         const char* shown;
     } cases[] = {
-        {"UTF-8", "\xdc" "bersicht", "\xc3\x9c" "bersicht"},
+        {"UTF-8",
+         "\xdc"
+         "bersicht",
+         "\xc3\x9c"
+         "bersicht"},
         {"utf8", "\x80", "\xe2\x82\xac"},
-        {"ISO-8859-1", "\xdc" "bersicht \xe9", "\xdc" "bersicht \xe9"},
+        {"ISO-8859-1",
+         "\xdc"
+         "bersicht \xe9",
+         "\xdc"
+         "bersicht \xe9"},
         {"ISO-8859-1", "\x80 \x93x\x94", "? ?x?"},  // the euro sign and curly quotes are not in Latin-1
-        {"ISO-8859-15", "\x80", "\xa4"},           // ... but the euro is in Latin-9, elsewhere
+        {"ISO-8859-15", "\x80", "\xa4"},            // ... but the euro is in Latin-9, elsewhere
         {"ANSI_X3.4-1968", "\xe9", "?"},
     };
-    for (const auto& c : cases) EXPECT_EQ(Cp1252ToCharset(c.cp1252, c.charset), c.shown) << c.charset << " " << c.cp1252;
+    for (const auto& c : cases)
+        EXPECT_EQ(Cp1252ToCharset(c.cp1252, c.charset), c.shown) << c.charset << " " << c.cp1252;
 }
 
 TEST(TextEncoding, InFromTheTerminalsCharset) {
@@ -35,16 +44,30 @@ TEST(TextEncoding, InFromTheTerminalsCharset) {
         const char* cp1252;  // nullptr: refused
         const char* problem;
     } cases[] = {
-        {"UTF-8", "\xc3\x9c" "bersicht", "\xdc" "bersicht", ""},
+        {"UTF-8",
+         "\xc3\x9c"
+         "bersicht",
+         "\xdc"
+         "bersicht",
+         ""},
         {"UTF-8", "\xe2\x82\xac 5 \xe2\x80\x9cx\xe2\x80\x9d", "\x80 5 \x93x\x94", ""},
         {"UTF-8", "plain", "plain", ""},
-        {"UTF-8", "\xce\xa9mega", nullptr, "\"\xce\xa9\" (U+03A9) cannot be kept in the program's code page (Windows-1252)"},
+        {"UTF-8", "\xce\xa9mega", nullptr,
+         "\"\xce\xa9\" (U+03A9) cannot be kept in the program's code page (Windows-1252)"},
         {"UTF-8", "\xf0\x9f\x98\x80", nullptr, "(U+1F600) cannot be kept"},
-        {"UTF-8", "ab\xdc" "c", nullptr, "byte 0xDC at position 3 is not valid text"},  // Latin-1 typed in UTF-8
-        {"UTF-8", "ab\xc3", nullptr, "byte 0xC3 at position 3 is not valid text"},       // cut short
-        {"UTF-8", "\xc0\xaf", nullptr, "byte 0xC0 at position 1"},                         // overlong
-        {"UTF-8", "\xed\xa0\x80", nullptr, "byte 0xED at position 1"},                     // a surrogate
-        {"ISO-8859-1", "\xdc" "bersicht", "\xdc" "bersicht", ""},
+        {"UTF-8",
+         "ab\xdc"
+         "c",
+         nullptr, "byte 0xDC at position 3 is not valid text"},                     // Latin-1 typed in UTF-8
+        {"UTF-8", "ab\xc3", nullptr, "byte 0xC3 at position 3 is not valid text"},  // cut short
+        {"UTF-8", "\xc0\xaf", nullptr, "byte 0xC0 at position 1"},                  // overlong
+        {"UTF-8", "\xed\xa0\x80", nullptr, "byte 0xED at position 1"},              // a surrogate
+        {"ISO-8859-1",
+         "\xdc"
+         "bersicht",
+         "\xdc"
+         "bersicht",
+         ""},
         {"ISO-8859-15", "\xa4", "\x80", ""},
         {"ISO-8859-15", "\xbd", "\x9c", ""},  // the oe ligature
     };

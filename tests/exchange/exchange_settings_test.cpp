@@ -1,9 +1,8 @@
-#include "exchange/exchange.h"
-
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
 #include "core/identity.h"
+#include "exchange/exchange.h"
 #include "support/fake_frontend.h"
 #include "support/temp_dir.h"
 
@@ -11,7 +10,7 @@ namespace zav {
 namespace {
 
 class ExchangeSettingsTest : public testing::Test {
-protected:
+  protected:
     test::TempDir dir;
     RegistryStore store{dir / "registry.sqlite3"};
     test::FakeFrontend ui;
@@ -30,12 +29,26 @@ protected:
 TEST_F(ExchangeSettingsTest, FreshStoreGivesTheDefaults) {
     clsExchange ex(store);
     ex.LoadSettings();
-    EXPECT_EQ(Listing(ex), (std::vector<std::string>{
-                               "RouteSource=", "RouteDestination=RouteZAV.pdb", "RouteMap=", "RouteZAVType=PDB",
-                               "ReReadSource=", "ReReadDestination=RouteZAV.pdb", "ReReadMap=", "ReReadZAVType=PDB",
-                               "ReadingSource=ReadingZAV.pdb", "ReadingDestination=", "ReadingMap=", "AutoReRead=N",
-                               "OrphanDestination=", "OrphanMap=", "OrphanConvert=0", "OrphanReplace=0",
-                               "AutoInstall=N", "AutoInstallUnit=", "AutoInstallPrompt=N", "AutoInstallLeave=N"}));
+    EXPECT_EQ(Listing(ex), (std::vector<std::string>{"RouteSource=",
+                                                     "RouteDestination=RouteZAV.pdb",
+                                                     "RouteMap=",
+                                                     "RouteZAVType=PDB",
+                                                     "ReReadSource=",
+                                                     "ReReadDestination=RouteZAV.pdb",
+                                                     "ReReadMap=",
+                                                     "ReReadZAVType=PDB",
+                                                     "ReadingSource=ReadingZAV.pdb",
+                                                     "ReadingDestination=",
+                                                     "ReadingMap=",
+                                                     "AutoReRead=N",
+                                                     "OrphanDestination=",
+                                                     "OrphanMap=",
+                                                     "OrphanConvert=0",
+                                                     "OrphanReplace=0",
+                                                     "AutoInstall=N",
+                                                     "AutoInstallUnit=",
+                                                     "AutoInstallPrompt=N",
+                                                     "AutoInstallLeave=N"}));
     EXPECT_EQ(clsRegistry(store).GetKeys({kLocalMachine, kSettingsKey}), std::vector<std::string>{})
         << "loading writes nothing";
 }
@@ -47,12 +60,10 @@ TEST_F(ExchangeSettingsTest, StoredTextsConvertByTheNumberAndFlagRules) {
         std::int16_t expectedConvert;
         std::int16_t expectedAutoReRead;
     } cases[] = {
-        {"1x", "Y", 1, -1},
-        {"x1", "y", 0, 0},      // no leading number; lower-case y is off
-        {" 1 ", "YES", 1, 0},   // only the single letter Y is on
-        {"-1", "N", -1, 0},
-        {"2.5", "", 2, 0},      // halves to even
-        {"99999", "Y", 0, -1},  // out of the 16-bit range: the default, not a stopped program
+        {"1x", "Y", 1, -1},    {"x1", "y", 0, 0},  // no leading number; lower-case y is off
+        {" 1 ", "YES", 1, 0},                      // only the single letter Y is on
+        {"-1", "N", -1, 0},    {"2.5", "", 2, 0},  // halves to even
+        {"99999", "Y", 0, -1},                     // out of the 16-bit range: the default, not a stopped program
         {"1E9", "Y", 0, -1},
     };
     for (const auto& c : cases) {
@@ -70,8 +81,10 @@ TEST_F(ExchangeSettingsTest, EverySettingSurvivesSaveAndReload) {
     ex.LoadSettings();
     int i = 0;
     for (const auto& def : SettingsTable()) {
-        if (def.kind == SettingKind::Text) ex.*def.text = std::string("v") + std::to_string(i++) + " \xe9\"x\"";
-        else ex.*def.number = def.kind == SettingKind::Flag ? -1 : 1;
+        if (def.kind == SettingKind::Text)
+            ex.*def.text = std::string("v") + std::to_string(i++) + " \xe9\"x\"";
+        else
+            ex.*def.number = def.kind == SettingKind::Flag ? -1 : 1;
     }
     ex.OrphanReplace = -1;
     ASSERT_TRUE(ex.SaveSettings());
@@ -136,8 +149,12 @@ TEST(MapUseTables, AnswerByCode) {
         const char* ext;
         const char* fileExt;
     } cases[] = {
-        {1, "Route", ".zcm", ".txt"}, {2, "ReRead", ".zcm", ".txt"}, {3, "Reading", ".zrm", ".txt"},
-        {99, "Orphan", ".zom", ".txt"}, {4, "", "", ""},             {0, "", "", ""},
+        {1, "Route", ".zcm", ".txt"},
+        {2, "ReRead", ".zcm", ".txt"},
+        {3, "Reading", ".zrm", ".txt"},
+        {99, "Orphan", ".zom", ".txt"},
+        {4, "", "", ""},
+        {0, "", "", ""},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(clsExchange::TypeDescr(c.use), c.descr) << c.use;

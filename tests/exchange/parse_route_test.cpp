@@ -141,9 +141,31 @@ TEST_F(ParseRouteTest, FixedNumbersReadAsTheirColumnTextsRead) {
     const RouteLinePlan whole(ex.ExchMap), first(ex.ExchMap, static_cast<int>(route));
 
     // Column texts: plain ones, and the near misses the plain check must send to the general reader.
-    const std::vector<std::string> pieces = {"", " ", "0", "7", "00", "12", "1 2", "999", "9999", "32767", "32768",
-                                             "99999", "-5", "+5", "1.5", "R", "r", "&H7F", "1E3", "\t9", "x9",
-                                             "2147483647", "2147483648", "999999999999999", "9999999999999999"};
+    const std::vector<std::string> pieces = {"",
+                                             " ",
+                                             "0",
+                                             "7",
+                                             "00",
+                                             "12",
+                                             "1 2",
+                                             "999",
+                                             "9999",
+                                             "32767",
+                                             "32768",
+                                             "99999",
+                                             "-5",
+                                             "+5",
+                                             "1.5",
+                                             "R",
+                                             "r",
+                                             "&H7F",
+                                             "1E3",
+                                             "\t9",
+                                             "x9",
+                                             "2147483647",
+                                             "2147483648",
+                                             "999999999999999",
+                                             "9999999999999999"};
     std::mt19937 random(7);
     RouteFields reused;  // every line parsed into the same fields, the constant ones set only once
     bool constantsHeld = false;
@@ -165,16 +187,15 @@ TEST_F(ParseRouteTest, FixedNumbersReadAsTheirColumnTextsRead) {
         std::vector<Value> expected(fields.size());
         for (const Column& c : numbers) {
             const std::size_t i = indexOf(c.field);
-            const std::string_view text =
-                static_cast<std::size_t>(c.position) > line.size()
-                    ? std::string_view()
-                    : std::string_view(line).substr(static_cast<std::size_t>(c.position - 1),
-                                                     static_cast<std::size_t>(c.width));
+            const std::string_view text = static_cast<std::size_t>(c.position) > line.size()
+                                              ? std::string_view()
+                                              : std::string_view(line).substr(static_cast<std::size_t>(c.position - 1),
+                                                                              static_cast<std::size_t>(c.width));
             try {
                 const std::int32_t type = fields[i].DataType;
-                expected[i] = text.empty()         ? (type == kInteger ? Value(std::int16_t{0})
-                                                      : type == kLong  ? Value(std::int32_t{0})
-                                                                       : Value(0.0))
+                expected[i] = text.empty()       ? (type == kInteger ? Value(std::int16_t{0})
+                                                    : type == kLong  ? Value(std::int32_t{0})
+                                                                     : Value(0.0))
                               : type == kInteger ? Value(ValInt(text))
                               : type == kLong    ? Value(ValLong(text))
                                                  : Value(Val(text));

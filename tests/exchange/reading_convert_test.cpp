@@ -459,7 +459,8 @@ TEST_F(ReadingConvertTest, DamagedDatabasesEndTheConverterWithAClearLine) {
     WriteFileBytes(dir / "ReadingZAV.pdb", bytes.substr(0, bytes.size() / 2));
     fake.log.clear();
     EXPECT_FALSE(ex.ConvertReading());
-    EXPECT_EQ(fake.log.back(), "Error: Could not read ZAV file " + (dir / "ReadingZAV.pdb").string() + ": damaged, or not a route or readings database");
+    EXPECT_EQ(fake.log.back(), "Error: Could not read ZAV file " + (dir / "ReadingZAV.pdb").string() +
+                                   ": damaged, or not a route or readings database");
 }
 
 // MVRS and E5000 reading maps go to their converters, which write the host's upload file: its first

@@ -303,7 +303,7 @@ TEST(RecType, ALineAssembledAgainWritesOnlyWhatChangedAndEqualsOneAssembledAnew)
     EXPECT_EQ(rec.FieldIndex("RecID"), 0);
     EXPECT_EQ(rec.FieldIndex("Missing"), -1);
     rec.SetText(rec.FieldIndex("RecID"), "RDG");
-    rec.SetText(name, "Wilhelmina");  // longer than the field
+    rec.SetText(name, "Wilhelmina");           // longer than the field
     rec.SetValue(count, std::int32_t{12345});  // cut
     rec.SetValue(rec.FieldIndex("When"), DateSerial(2026, 3, 16));
     EXPECT_EQ(rec.Buffer(40), "RDGWilhel123403162026" + std::string(19, ' '));

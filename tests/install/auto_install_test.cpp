@@ -153,10 +153,10 @@ TEST_F(AutoInstallTest, InstallUnitsSchedulesProgramThenMeazuraFilesPerUnit) {
                            "ShowMessage(Marquand|" + notFound + "MeazuraStartupPatch_V200b.prc" + why + ")"}));
     const V warnings{"Warning: Meazura Support extension file failed to install",
                      "Warning: Meazura Startup patch file failed to install"};
-    EXPECT_EQ(ui.log, (V{"Error: " + notFound + "ZAVELKORN.PRC" + why,
-                         "Error: " + notFound + "MeazuraLib_V302b.prc" + why,
-                         "Error: " + notFound + "MeazuraStartupPatch_V200b.prc" + why, warnings[0], warnings[1],
-                         warnings[0], warnings[1], "Warning: Install to Unit(s): 0 of 6 files scheduled for 2 units"}));
+    EXPECT_EQ(ui.log,
+              (V{"Error: " + notFound + "ZAVELKORN.PRC" + why, "Error: " + notFound + "MeazuraLib_V302b.prc" + why,
+                 "Error: " + notFound + "MeazuraStartupPatch_V200b.prc" + why, warnings[0], warnings[1], warnings[0],
+                 warnings[1], "Warning: Install to Unit(s): 0 of 6 files scheduled for 2 units"}));
 
     // Every file there: a line per unit and file, in order, and the summary.
     ui.calls.clear();

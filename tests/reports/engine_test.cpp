@@ -320,11 +320,11 @@ TEST(RptEngine, PreviewGoesToATypedPageAndPrintsTheChosenPagesUnderTheTitle) {
     report.engine.Preview = &preview;
     report.surface.chosenPages = {2, 3};
     EXPECT_TRUE(report.engine.PreviewReport());
-    EXPECT_EQ(preview.captions, (std::vector<std::string>{"Exception Report Page 1 of 3", "Exception Report Page 3 of 3",
-                                                          "Exception Report Page 1 of 3", "Exception Report Page 3 of 3",
-                                                          "Exception Report Page 2 of 3"}));
-    EXPECT_EQ(preview.pageNumbers,
-              (std::vector<std::pair<long, long>>{{1, 3}, {3, 3}, {1, 3}, {3, 3}, {2, 3}}));
+    EXPECT_EQ(preview.captions,
+              (std::vector<std::string>{"Exception Report Page 1 of 3", "Exception Report Page 3 of 3",
+                                        "Exception Report Page 1 of 3", "Exception Report Page 3 of 3",
+                                        "Exception Report Page 2 of 3"}));
+    EXPECT_EQ(preview.pageNumbers, (std::vector<std::pair<long, long>>{{1, 3}, {3, 3}, {1, 3}, {3, 3}, {2, 3}}));
     EXPECT_EQ(report.surface.documentsStarted, 1);
     EXPECT_EQ(report.surface.title, "Exception Report");
     EXPECT_EQ(report.surface.Texts(0).front(), "HEAD 2");  // pages 2 and 3 only

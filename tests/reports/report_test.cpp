@@ -280,8 +280,8 @@ TEST(Report, UnreadableDatabaseIsLoggedAndDrawsNothing) {
     for (const auto& path : {dir / "bad.pdb", dir / "missing.pdb"}) {
         ReportRun run(path, kReportReadings);
         EXPECT_FALSE(run.ok);
-        const std::string why =
-            path.filename() == "missing.pdb" ? ": No such file or directory" : ": damaged, or not a route or readings database";
+        const std::string why = path.filename() == "missing.pdb" ? ": No such file or directory"
+                                                                 : ": damaged, or not a route or readings database";
         EXPECT_EQ(run.frontend.log, std::vector<std::string>{"Error: Could not read ZAV file " + path.string() + why});
         EXPECT_EQ(run.printer.documentsStarted, 0);
     }

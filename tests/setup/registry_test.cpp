@@ -18,7 +18,7 @@ namespace fs = std::filesystem;
 using V = std::vector<std::string>;
 
 class RegistryTest : public testing::Test {
-protected:
+  protected:
     test::TempDir dir;
     RegistryStore store{dir / "registry.sqlite3"};
     clsRegistry reg{store};
@@ -33,21 +33,23 @@ protected:
 TEST_F(RegistryTest, KeyPathJoinsElementsWithSingleBackslashes) {
     std::uint32_t root = 0;
     std::string path;
-    EXPECT_TRUE(clsRegistry::KeyPath(root, path, {"HKEY_LOCAL_MACHINE", "Software\\Halvary, Inc.\\ZavDepot\\", "LoginSetup"}));
+    EXPECT_TRUE(
+        clsRegistry::KeyPath(root, path, {"HKEY_LOCAL_MACHINE", "Software\\Halvary, Inc.\\ZavDepot\\", "LoginSetup"}));
     EXPECT_EQ(root, 0x80000002u);
     EXPECT_EQ(path, "Software\\Halvary, Inc.\\ZavDepot\\LoginSetup");
     EXPECT_TRUE(clsRegistry::KeyPath(root, path, {"HKEY_CURRENT_USER", "Software", "A", "B"}));
     EXPECT_EQ(root, 0x80000001u);
     EXPECT_EQ(path, "Software\\A\\B");
     EXPECT_TRUE(clsRegistry::KeyPath(root, path, {"HKEY_DYN_DATA", std::string("Sof\0tware", 9)}));
-    EXPECT_EQ(path, "Software");  // NUL characters are removed
+    EXPECT_EQ(path, "Software");                                                         // NUL characters are removed
     EXPECT_FALSE(clsRegistry::KeyPath(root, path, {"hkey_local_machine", "Software"}));  // exact case
     EXPECT_FALSE(clsRegistry::KeyPath(root, path, {}));
 }
 
 TEST_F(RegistryTest, SaveValueCreatesEveryMissingKeyAndReadsBack) {
     EXPECT_EQ(reg.OpenKey(false, {kLocalMachine, "Software"}), 0);
-    ASSERT_TRUE(reg.SaveValue("Route.txt", {kLocalMachine, "Software", "Halvary, Inc.", "ZavDepot", "Route", "Source"}));
+    ASSERT_TRUE(
+        reg.SaveValue("Route.txt", {kLocalMachine, "Software", "Halvary, Inc.", "ZavDepot", "Route", "Source"}));
     EXPECT_NE(reg.OpenKey(false, {kLocalMachine, "Software"}), 0);
     EXPECT_EQ(reg.GetValue(Settings("Route", "Source")), RegValue(std::string("Route.txt")));
     EXPECT_EQ(reg.GetValue(Settings("route", "SOURCE")), RegValue(std::string("Route.txt")));  // case-insensitive
@@ -75,7 +77,8 @@ TEST_F(RegistryTest, ValuesListInCreationOrderSubkeysInNameOrder) {
     ASSERT_TRUE(reg.SaveValue("2", Settings("K", "ALPHA")));  // rewrite keeps its place, takes the new case
     EXPECT_EQ(reg.GetValues({kLocalMachine, kSettingsKey, "K"}), (V{"Zeta", "ALPHA", "Mid"}));
     EXPECT_EQ(reg.GetValue(Settings("K", "alpha")), RegValue(std::string("2")));
-    for (const char* key : {"Route", "advanced", "LoginSetup", "Alerts"}) ASSERT_TRUE(reg.SaveValue("", Settings(key, "v")));
+    for (const char* key : {"Route", "advanced", "LoginSetup", "Alerts"})
+        ASSERT_TRUE(reg.SaveValue("", Settings(key, "v")));
     EXPECT_EQ(reg.GetKeys({kLocalMachine, kSettingsKey}), (V{"advanced", "Alerts", "K", "LoginSetup", "Route"}));
 }
 

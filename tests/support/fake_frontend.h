@@ -12,7 +12,7 @@
 namespace zav::test {
 
 class FakeFrontend final : public Frontend {
-public:
+  public:
     // Scripted answers, taken in order. A question asked with an empty queue fails the test and
     // answers No / Abort / CANCEL / "".
     std::deque<bool> yesNoAnswers;

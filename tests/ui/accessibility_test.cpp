@@ -19,7 +19,6 @@
 #include "setup/registry_store.h"
 #include "support/fake_frontend.h"
 #include "support/temp_dir.h"
-#include "ui/report_status_window.h"
 #include "ui/frm_about.h"
 #include "ui/frm_adv_dialogs.h"
 #include "ui/frm_advanced.h"
@@ -37,6 +36,7 @@
 #include "ui/frm_unit_install.h"
 #include "ui/frm_zav_view.h"
 #include "ui/input_box.h"
+#include "ui/report_status_window.h"
 #include "ui/text_view.h"
 
 namespace zav {
@@ -82,7 +82,9 @@ TEST_F(AccessibilityTest, EveryWindowIsNamedTiedAndReachableByKeyboard) {
            "btnAdvanced", "btnInstall", "txtLog"}}},
         {"frmSplash", [](AccessibilityTest&) { return std::make_unique<frmSplash>(); }, nullptr, {}},
         {"frmAbout", [](AccessibilityTest&) { return std::make_unique<frmAbout>(); }, "cmdOK", {{"cmdOK"}}},
-        {"frmLogin", [](AccessibilityTest& t) { return std::make_unique<frmLogin>(t.advanced_); }, "txtUserName",
+        {"frmLogin",
+         [](AccessibilityTest& t) { return std::make_unique<frmLogin>(t.advanced_); },
+         "txtUserName",
          {{"txtUserName", "txtPassword", "cmdOK", "cmdCancel"}}},
         {"frmOptions",
          [](AccessibilityTest& t) {
@@ -123,61 +125,83 @@ TEST_F(AccessibilityTest, EveryWindowIsNamedTiedAndReachableByKeyboard) {
           {"cboIndexControl", "optTokenType0", "optTokenType1", "lstToken", "cmdAddToken", "cmdClose", "tabAdvanced"},
           {"chkUseFavorite", "lstFavorite", "cmdAddFavorite", "cmdClose", "tabAdvanced"},
           {"cboAlertOutOfBounds", "cboAlertRollover", "cboAlertTamper", "cmdClose", "tabAdvanced"}}},
-        {"frmAdvLogin", [](AccessibilityTest& t) { return std::make_unique<frmAdvLogin>(t.advanced_, nullptr); },
-         "txtLoginID", {{"txtLoginID", "txtPassword", "chkSupervisor", "cmdSave", "cmdCancel", "cmdDelete"}}},
-        {"frmAdvMessage", [](AccessibilityTest& t) { return std::make_unique<frmAdvMessage>(t.advanced_, nullptr); },
-         "txtRouteNbr", {{"txtRouteNbr", "chkAny", "txtMeterID", "txtMessage", "cmdSave", "cmdCancel", "cmdDelete"}}},
+        {"frmAdvLogin",
+         [](AccessibilityTest& t) { return std::make_unique<frmAdvLogin>(t.advanced_, nullptr); },
+         "txtLoginID",
+         {{"txtLoginID", "txtPassword", "chkSupervisor", "cmdSave", "cmdCancel", "cmdDelete"}}},
+        {"frmAdvMessage",
+         [](AccessibilityTest& t) { return std::make_unique<frmAdvMessage>(t.advanced_, nullptr); },
+         "txtRouteNbr",
+         {{"txtRouteNbr", "chkAny", "txtMeterID", "txtMessage", "cmdSave", "cmdCancel", "cmdDelete"}}},
         {"frmAdvChangeout",
-         [](AccessibilityTest& t) { return std::make_unique<frmAdvChangeout>(t.advanced_, nullptr); }, "txtCode",
+         [](AccessibilityTest& t) { return std::make_unique<frmAdvChangeout>(t.advanced_, nullptr); },
+         "txtCode",
          {{"txtCode", "txtDescription", "cmdSave", "cmdCancel", "cmdDelete"}}},
-        {"frmAdvSkip", [](AccessibilityTest& t) { return std::make_unique<frmAdvSkip>(t.advanced_, nullptr); },
-         "txtCode", {{"txtCode", "txtDescription", "cmdSave", "cmdCancel", "cmdDelete"}}},
-        {"frmAdvToken", [](AccessibilityTest& t) { return std::make_unique<frmAdvToken>(t.advanced_, nullptr); },
-         "txtToken", {{"txtToken", "cmdSave", "cmdCancel", "cmdDelete"}}},
+        {"frmAdvSkip",
+         [](AccessibilityTest& t) { return std::make_unique<frmAdvSkip>(t.advanced_, nullptr); },
+         "txtCode",
+         {{"txtCode", "txtDescription", "cmdSave", "cmdCancel", "cmdDelete"}}},
+        {"frmAdvToken",
+         [](AccessibilityTest& t) { return std::make_unique<frmAdvToken>(t.advanced_, nullptr); },
+         "txtToken",
+         {{"txtToken", "cmdSave", "cmdCancel", "cmdDelete"}}},
         {"frmAdvFavorite",
          [](AccessibilityTest& t) { return std::make_unique<frmAdvFavorite>(t.advanced_, t.home_.Path(), nullptr); },
-         "txtUnitID", {{"txtUnitID", "txtPathName", "cmdBrowse", "cmdSave", "cmdCancel", "cmdDelete"}}},
+         "txtUnitID",
+         {{"txtUnitID", "txtPathName", "cmdBrowse", "cmdSave", "cmdCancel", "cmdDelete"}}},
         {"frmFavorites",
          [](AccessibilityTest& t) { return std::make_unique<frmFavorites>(t.advanced_, t.home_.Path(), nullptr); },
-         "lstFavorites", {{"lstFavorites", "cmdClose"}}},  // "Use" waits for a usable line
+         "lstFavorites",
+         {{"lstFavorites", "cmdClose"}}},  // "Use" waits for a usable line
         {"frmPromptUnit",
          [](AccessibilityTest&) {
              return std::make_unique<frmPromptUnit>(std::vector<std::string>{"Reader 1", "Reader 2"}, nullptr);
          },
-         "lstUnits", {{"lstUnits", "btnAction1"}}},  // "Install" waits for a unit
+         "lstUnits",
+         {{"lstUnits", "btnAction1"}}},  // "Install" waits for a unit
         {"frmPromptVariables",
          [](AccessibilityTest&) {
              return std::make_unique<frmPromptVariables>(
-                 std::vector<PromptField>{{"ReaderID", 1, true}, {"ReadDate", 4, false}, {"Cycle", 2, false}},
-                 nullptr);
+                 std::vector<PromptField>{{"ReaderID", 1, true}, {"ReadDate", 4, false}, {"Cycle", 2, false}}, nullptr);
          },
-         "txtVariable0", {{"txtVariable0", "txtVariable2", "cmdOK", "cmdCancel"}}},  // a date has no box
+         "txtVariable0",
+         {{"txtVariable0", "txtVariable2", "cmdOK", "cmdCancel"}}},  // a date has no box
         {"frmUnitInstall",
          [](AccessibilityTest& t) {
              return std::make_unique<frmUnitInstall>(t.home_.Path(), "ZAVELKORN.PRC", nullptr);
          },
-         "List1", {{"List1", "chkMeazura", "btnAction1"}}},
+         "List1",
+         {{"List1", "chkMeazura", "btnAction1"}}},
         {"frmZAVView",
          [](AccessibilityTest&) {
              auto w = std::make_unique<frmZAVView>();
              w->Load(std::filesystem::path(ZAV_SOURCE_DIR) / "tests/fixtures/zav/readings_v2.pdb");
              return w;
          },
-         "lstRoutes", {{"lstRoutes", "lstMeters", "cmdSummary"}}},  // a readings database offers its summary
+         "lstRoutes",
+         {{"lstRoutes", "lstMeters", "cmdSummary"}}},  // a readings database offers its summary
         {"frmSummary",
          [](AccessibilityTest&) {
              auto w = std::make_unique<frmSummary>();
              w->Load(std::filesystem::path(ZAV_SOURCE_DIR) / "tests/fixtures/zav/readings_v2.pdb");
              return w;
          },
-         "lstSummary", {{"lstSummary", "fraChart", "cmdSave", "cmdPrint", "cmdClose"}}},  // no positions: no map
-        {"frmReports", [](AccessibilityTest&) { return std::make_unique<frmReports>(); }, "chkReport32",
+         "lstSummary",
+         {{"lstSummary", "fraChart", "cmdSave", "cmdPrint", "cmdClose"}}},  // no positions: no map
+        {"frmReports",
+         [](AccessibilityTest&) { return std::make_unique<frmReports>(); },
+         "chkReport32",
          {{"chkReport32", "cmdReport32", "cmdSummaryWindow", "chkReport2", "cmdReport2", "chkReport4", "cmdReport4",
            "chkReport8", "cmdReport8", "chkReport16", "cmdReport16", "cmdContinue", "cmdClose"}}},
-        {"frmPreview", [](AccessibilityTest&) { return std::make_unique<frmPreview>(); }, "cmdFIRST",
+        {"frmPreview",
+         [](AccessibilityTest&) { return std::make_unique<frmPreview>(); },
+         "cmdFIRST",
          {{"cmdFIRST", "cmdPREV", "spnPage", "cmdNEXT", "cmdLAST", "cmdZOOMOUT", "cmdZOOMIN", "cmdFITWIDTH",
            "cmdFITPAGE", "cmdPRINT", "cmdPDF", "cmdCLOSE", "fraPage"}}},
-        {"Dialog", [](AccessibilityTest&) { return std::make_unique<ReportStatusWindow>(); }, "cmdCancel", {{"cmdCancel"}}},
+        {"Dialog",
+         [](AccessibilityTest&) { return std::make_unique<ReportStatusWindow>(); },
+         "cmdCancel",
+         {{"cmdCancel"}}},
         {"frmTextView",
          [](AccessibilityTest& t) {
              auto w = std::make_unique<frmTextView>();
@@ -185,10 +209,12 @@ TEST_F(AccessibilityTest, EveryWindowIsNamedTiedAndReachableByKeyboard) {
              w->Load(QString::fromStdString((t.home_ / "route.dat").string()));
              return w;
          },
-         "txtText", {{"txtText", "cmdClose"}}},
+         "txtText",
+         {{"txtText", "cmdClose"}}},
         {"frmInputBox",
          [](AccessibilityTest&) { return std::make_unique<InputBox>("Map Name", "Save Map", "Billing", nullptr); },
-         "txtInput", {{"txtInput", "cmdOK", "cmdCancel"}}},
+         "txtInput",
+         {{"txtInput", "cmdOK", "cmdCancel"}}},
     };
     for (const WindowCase& c : windows) {
         SCOPED_TRACE(c.name);

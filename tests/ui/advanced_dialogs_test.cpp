@@ -424,9 +424,9 @@ TEST_F(AdvDialogTest, CancelEscAndTheFrameChangeNothing) {
         const char* result;
     };
     const Case cases[] = {
-        {0, "cmdSave", true, false, "Cancel"},    {1, "cmdDiscard", true, true, "Cancel"},
-        {2, "cmdDiscard", true, true, "Cancel"},  {1, "cmdSave", false, false, "Cancel"},
-        {2, "cmdCancel", true, true, "Cancel"},   {1, "cmdSave", true, true, "Save"},
+        {0, "cmdSave", true, false, "Cancel"},   {1, "cmdDiscard", true, true, "Cancel"},
+        {2, "cmdDiscard", true, true, "Cancel"}, {1, "cmdSave", false, false, "Cancel"},
+        {2, "cmdCancel", true, true, "Cancel"},  {1, "cmdSave", true, true, "Save"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.way) + " " + c.answer);

@@ -14,8 +14,8 @@
 #include <QTabWidget>
 
 #include "advanced_support.h"
-#include "ui/accessible_names.h"
 #include "install/hotsync.h"
+#include "ui/accessible_names.h"
 #include "ui/frm_adv_dialogs.h"
 #include "ui/frm_advanced.h"
 

@@ -7,11 +7,11 @@
 #include <QSettings>
 #include <fstream>
 
-#include "ui/accessible_names.h"
 #include "advanced_support.h"
 #include "core/file_io.h"
 #include "core/identity.h"
 #include "exchange/exchange.h"
+#include "ui/accessible_names.h"
 #include "ui/desktop.h"
 #include "ui/frm_advanced.h"
 #include "ui/frm_favorites.h"

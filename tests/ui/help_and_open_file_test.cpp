@@ -75,9 +75,9 @@ TEST_F(DesktopShellTest, UsageAndMapsShowTheGuide) {
 
 TEST(Guide, EveryChapterOfTheOfficesDayIsThere) {
     const std::string guide = ReadFileBytes(fs::path(ZAV_SOURCE_DIR) / "docs" / "guide.md");
-    for (const char* chapter : {"## The office's day", "## Setup and maps", "### A worked example", "## The handheld options",
-                                "## Install to units", "## Distribution files", "## The command line",
-                                "## Where files live", "## What happens when a run fails"})
+    for (const char* chapter : {"## The office's day", "## Setup and maps", "### A worked example",
+                                "## The handheld options", "## Install to units", "## Distribution files",
+                                "## The command line", "## Where files live", "## What happens when a run fails"})
         EXPECT_NE(guide.find(chapter), std::string::npos) << chapter;
     EXPECT_NE(guide.find(std::string("## ") + kMapsChapter), std::string::npos) << "Help > Maps opens there";
 }
@@ -122,7 +122,8 @@ TEST_F(DesktopShellTest, ADatabaseOpensInTheViewerAndOtherFilesSaySo) {
     std::ofstream(home_ / "notes.txt") << "just text";
     OpenGivenFile(*main_, home_ / "notes.txt");
     ASSERT_EQ(Calls().size(), 1u);
-    EXPECT_EQ(Calls()[0].rfind("ShowMessage(Marquand|" + (home_ / "notes.txt").string() + " is not a ZAV database.", 0), 0u)
+    EXPECT_EQ(Calls()[0].rfind("ShowMessage(Marquand|" + (home_ / "notes.txt").string() + " is not a ZAV database.", 0),
+              0u)
         << Calls()[0];
 }
 
@@ -150,8 +151,9 @@ TEST_F(DesktopShellTest, ADistributionLoadsAfterAskingAndTheLoadIsKeptInTheHisto
 
     const fs::path day = RunHistoryFile(RunHistoryFolder(), std::time(nullptr));
     const std::string history = ReadFileBytes(day);
-    EXPECT_NE(history.find(" | desktop: Load Distribution " + file + " | home " + home_.Path().string() + " | succeeded\n"),
-              std::string::npos)
+    EXPECT_NE(
+        history.find(" | desktop: Load Distribution " + file + " | home " + home_.Path().string() + " | succeeded\n"),
+        std::string::npos)
         << history;
 }
 

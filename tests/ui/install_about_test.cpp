@@ -12,7 +12,6 @@
 #include <QSettings>
 #include <QTest>
 
-#include "ui/accessible_names.h"
 #include "accessibility_support.h"
 #include "core/file_io.h"
 #include "core/identity.h"
@@ -21,6 +20,7 @@
 #include "install/unit_install.h"
 #include "setup/registry_store.h"
 #include "support/temp_dir.h"
+#include "ui/accessible_names.h"
 #include "ui/frm_about.h"
 #include "ui/frm_splash.h"
 #include "ui/frm_unit_install.h"

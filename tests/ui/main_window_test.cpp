@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QMenuBar>
-#include <QElapsedTimer>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSettings>
@@ -13,7 +13,6 @@
 #include <QTimer>
 #include <fstream>
 
-#include "ui/accessible_names.h"
 #include "core/errors.h"
 #include "core/file_io.h"
 #include "core/identity.h"
@@ -21,6 +20,7 @@
 #include "setup/dist.h"
 #include "setup/registry_store.h"
 #include "support/temp_dir.h"
+#include "ui/accessible_names.h"
 #include "ui/main_layout.h"
 #include "ui/progress_panel.h"
 #include "ui/run_log.h"
@@ -119,15 +119,13 @@ TEST_F(MainWindowTest, CommandsShowTheirCaptionsAndTooltips) {
 }
 
 TEST_F(MainWindowTest, OnlyCommandsThatCanRunAreEnabled) {
-    for (const char* name : {"cmdRoute", "cmdReRead", "cmdReading"})
-        EXPECT_FALSE(Button(name)->isEnabled()) << name;
+    for (const char* name : {"cmdRoute", "cmdReRead", "cmdReading"}) EXPECT_FALSE(Button(name)->isEnabled()) << name;
     for (const char* name :
          {"cmdRouteEdit", "cmdReReadEdit", "btnLog", "btnClear", "cmdSetup", "btnInstall", "btnAdvanced"})
         EXPECT_TRUE(Button(name)->isEnabled()) << name;
-    for (const char* name : {"mnuRoute", "mnuReRead", "mnuReading"})
-        EXPECT_FALSE(Action(name)->isEnabled()) << name;
-    for (const char* name : {"mnuViewer", "mnuExit", "mnuLoadDist", "mnuCreateDist", "mnuAbout", "mnuSetup",
-                             "mnuUsage", "mnuMaps"})
+    for (const char* name : {"mnuRoute", "mnuReRead", "mnuReading"}) EXPECT_FALSE(Action(name)->isEnabled()) << name;
+    for (const char* name :
+         {"mnuViewer", "mnuExit", "mnuLoadDist", "mnuCreateDist", "mnuAbout", "mnuSetup", "mnuUsage", "mnuMaps"})
         EXPECT_TRUE(Action(name)->isEnabled()) << name;
 
     main_->SetConversion(Conversion::ReRead, {[] { return true; }});
@@ -280,14 +278,14 @@ TEST_F(MainWindowTest, UnfinishedConversionAsksToCheckTheLog) {
 TEST_F(MainWindowTest, ReadingCommandChoosesItsSourceFirstAndFollowsUpASuccess) {
     std::vector<std::string> steps;
     bool choose = false;
-    main_->SetConversion(Conversion::Reading,
-                         {[&] { return steps.push_back("convert"), true; },
-                          [&] { return steps.push_back("choose"), choose; },
-                          [&] {
-                              // The reports' windows wait for the user: the normal pointer, not the busy one.
-                              EXPECT_EQ(QApplication::overrideCursor(), nullptr);
-                              steps.push_back("reports");
-                          }});
+    main_->SetConversion(Conversion::Reading, {[&] { return steps.push_back("convert"), true; },
+                                               [&] { return steps.push_back("choose"), choose; },
+                                               [&] {
+                                                   // The reports' windows wait for the user: the normal pointer, not
+                                                   // the busy one.
+                                                   EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+                                                   steps.push_back("reports");
+                                               }});
     main_->RunConversion(Conversion::Reading);  // nothing chosen: stops without a word
     EXPECT_EQ(steps, (std::vector<std::string>{"choose"}));
     choose = true;
@@ -361,10 +359,9 @@ TEST_F(MainWindowTest, EditButtonsShowTheSourceFilesFromTheHomeFolder) {
     exchange_.ReReadSource = "gone.dat";
     QTest::mouseClick(Button("cmdRouteEdit"), Qt::LeftButton);
     QTest::mouseClick(Button("cmdReReadEdit"), Qt::LeftButton);
-    EXPECT_EQ(Calls(), (std::vector<std::string>{
-                           "ShowMessage(Marquand|Route Source not specified)",
-                           "ShowMessage(Marquand|ReRead Source does not exist: " + (home_ / "gone.dat").string() +
-                               ": No such file or directory)"}));
+    EXPECT_EQ(Calls(), (std::vector<std::string>{"ShowMessage(Marquand|Route Source not specified)",
+                                                 "ShowMessage(Marquand|ReRead Source does not exist: " +
+                                                     (home_ / "gone.dat").string() + ": No such file or directory)"}));
     EXPECT_EQ(shown.size(), 1u);
 }
 

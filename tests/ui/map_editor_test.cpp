@@ -19,9 +19,9 @@
 #include "maps/map_use.h"
 #include "support/fake_frontend.h"
 #include "support/temp_dir.h"
-#include "ui_support.h"
 #include "ui/frm_map_edit.h"
 #include "ui/number_box.h"
+#include "ui_support.h"
 
 namespace zav {
 namespace {
@@ -377,8 +377,8 @@ TEST_F(MapEditorTest, ClosingWithUnsavedChangesAsksToSaveDiscardOrCancel) {
             QTest::keyClick(w.get(), Qt::Key_Escape);
         else
             w->close();
-        EXPECT_EQ(question.asked, c.change ? QStringList{"Edit Route Map: Keep|Save changes to the map Keep?"}
-                                           : QStringList{});
+        EXPECT_EQ(question.asked,
+                  c.change ? QStringList{"Edit Route Map: Keep|Save changes to the map Keep?"} : QStringList{});
         EXPECT_EQ(w->isVisible(), !c.closes);
         EXPECT_EQ(w->Result(), "Keep");
         EXPECT_EQ(FileText("Keep.zcm") != stored, c.written);

@@ -14,7 +14,6 @@
 #include <QTest>
 #include <fstream>
 
-#include "ui/accessible_names.h"
 #include "accessibility_support.h"
 #include "core/identity.h"
 #include "exchange/exchange.h"
@@ -22,8 +21,9 @@
 #include "setup/registry_store.h"
 #include "support/fake_frontend.h"
 #include "support/temp_dir.h"
-#include "ui_support.h"
+#include "ui/accessible_names.h"
 #include "ui/frm_options.h"
+#include "ui_support.h"
 
 namespace zav {
 namespace {
@@ -100,7 +100,8 @@ TEST_F(OptionsTest, ShowsItsTabsCaptionsTooltipsAndFormatLists) {
     EXPECT_EQ(PlainCaption(w->JustWriteOption()->text()), "Just write the PRC/PDB file.");
     EXPECT_EQ(w->JustWriteOption()->toolTip(),
               "The file is left in the destination directory.  You must manually install it onto a handheld.");
-    EXPECT_EQ(PlainCaption(w->ReplaceOption()->text()), "Replace file each time readings are processed (may lose data)");
+    EXPECT_EQ(PlainCaption(w->ReplaceOption()->text()),
+              "Replace file each time readings are processed (may lose data)");
     EXPECT_EQ(PlainCaption(w->AppendOption()->text()), "Create or append to file (continues to grow until deleted)");
     EXPECT_EQ(PlainCaption(w->OkButton()->text()), "OK");
     EXPECT_EQ(PlainCaption(w->CancelButton()->text()), "Cancel");
@@ -232,8 +233,8 @@ TEST_F(OptionsTest, ClosingWithEditsNotAppliedAsksWhetherToSaveThem) {
         bool saved;
     };
     const Case cases[] = {
-        {"escape", "cmdDiscard", true, true, true, false},  {"escape", "cmdCancel", true, true, false, false},
-        {"escape", "cmdSave", true, true, true, true},      {"close box", "cmdSave", true, true, true, true},
+        {"escape", "cmdDiscard", true, true, true, false},   {"escape", "cmdCancel", true, true, false, false},
+        {"escape", "cmdSave", true, true, true, true},       {"close box", "cmdSave", true, true, true, true},
         {"close box", "cmdSave", false, false, true, false}, {"cancel button", "cmdSave", true, false, true, false},
         {"applied", "cmdSave", true, false, true, true},
     };

@@ -21,7 +21,6 @@
 #include <cstdlib>
 #include <deque>
 
-#include "ui/accessible_names.h"
 #include "core/file_io.h"
 #include "core/identity.h"
 #include "reports/recording_surface.h"
@@ -29,11 +28,12 @@
 #include "support/fake_frontend.h"
 #include "support/readings_builder.h"
 #include "support/temp_dir.h"
-#include "ui/report_status_window.h"
+#include "ui/accessible_names.h"
 #include "ui/frm_preview.h"
 #include "ui/frm_reports.h"
 #include "ui/printer_surface.h"
 #include "ui/reading_reports.h"
+#include "ui/report_status_window.h"
 #include "ui_support.h"
 
 namespace zav {
@@ -267,56 +267,55 @@ TEST_F(ReportsFlowTest, PreviewZoomsAndGoesToTheTypedPage) {
     flow.HasPrinter = [] { return false; };
     std::vector<std::string> captions;
     flow.PreviewOpened = [&](frmPreview& preview) {
-        WhenShown(
-            preview,
-            {[&] {
-                 captions.push_back(preview.windowTitle().toStdString());
-                 preview.resize(1000, 720);
-                 QApplication::processEvents();
-                 EXPECT_EQ(preview.Zoom(), PreviewZoom::FitWidth);
-                 EXPECT_EQ(preview.Picture()->pixmap().width(), preview.Frame()->width());  // no column cut off
-                 EXPECT_FALSE(preview.HScroll()->isVisible());
-                 EXPECT_TRUE(preview.VScroll()->isVisible());
-                 EXPECT_EQ(preview.PageBox()->value(), 1);
-                 EXPECT_GE(preview.PageBox()->maximum(), 2);
-                 Screenshot(preview, "frmPreview-fit-width");
+        WhenShown(preview,
+                  {[&] {
+                       captions.push_back(preview.windowTitle().toStdString());
+                       preview.resize(1000, 720);
+                       QApplication::processEvents();
+                       EXPECT_EQ(preview.Zoom(), PreviewZoom::FitWidth);
+                       EXPECT_EQ(preview.Picture()->pixmap().width(), preview.Frame()->width());  // no column cut off
+                       EXPECT_FALSE(preview.HScroll()->isVisible());
+                       EXPECT_TRUE(preview.VScroll()->isVisible());
+                       EXPECT_EQ(preview.PageBox()->value(), 1);
+                       EXPECT_GE(preview.PageBox()->maximum(), 2);
+                       Screenshot(preview, "frmPreview-fit-width");
 
-                 const int fitted = preview.ZoomPercent();
-                 preview.Action(frmPreview::kZoomIn)->trigger();
-                 EXPECT_EQ(preview.ZoomPercent(), NextZoomStep(fitted, 1));
-                 EXPECT_EQ(preview.Picture()->pixmap().width(), 1056 * preview.ZoomPercent() / 100);
-                 EXPECT_TRUE(preview.HScroll()->isVisible());
-                 Screenshot(preview, "frmPreview-zoom-in");
-                 preview.Action(frmPreview::kZoomOut)->trigger();
-                 preview.Action(frmPreview::kZoomOut)->trigger();
-                 EXPECT_EQ(preview.ZoomPercent(), NextZoomStep(NextZoomStep(NextZoomStep(fitted, 1), -1), -1));
-                 Screenshot(preview, "frmPreview-zoom-out");
+                       const int fitted = preview.ZoomPercent();
+                       preview.Action(frmPreview::kZoomIn)->trigger();
+                       EXPECT_EQ(preview.ZoomPercent(), NextZoomStep(fitted, 1));
+                       EXPECT_EQ(preview.Picture()->pixmap().width(), 1056 * preview.ZoomPercent() / 100);
+                       EXPECT_TRUE(preview.HScroll()->isVisible());
+                       Screenshot(preview, "frmPreview-zoom-in");
+                       preview.Action(frmPreview::kZoomOut)->trigger();
+                       preview.Action(frmPreview::kZoomOut)->trigger();
+                       EXPECT_EQ(preview.ZoomPercent(), NextZoomStep(NextZoomStep(NextZoomStep(fitted, 1), -1), -1));
+                       Screenshot(preview, "frmPreview-zoom-out");
 
-                 preview.Action(frmPreview::kFitPage)->trigger();
-                 EXPECT_EQ(preview.Zoom(), PreviewZoom::FitPage);
-                 EXPECT_FALSE(preview.HScroll()->isVisible());
-                 EXPECT_FALSE(preview.VScroll()->isVisible());
-                 EXPECT_LE(preview.Picture()->height(), preview.Frame()->height());
-                 EXPECT_LE(preview.Picture()->width(), preview.Frame()->width());
-                 Screenshot(preview, "frmPreview-fit-page");
+                       preview.Action(frmPreview::kFitPage)->trigger();
+                       EXPECT_EQ(preview.Zoom(), PreviewZoom::FitPage);
+                       EXPECT_FALSE(preview.HScroll()->isVisible());
+                       EXPECT_FALSE(preview.VScroll()->isVisible());
+                       EXPECT_LE(preview.Picture()->height(), preview.Frame()->height());
+                       EXPECT_LE(preview.Picture()->width(), preview.Frame()->width());
+                       Screenshot(preview, "frmPreview-fit-page");
 
-                 // The zoom stays as the pages change; the page box takes a page and Enter.
-                 QSpinBox* box = preview.PageBox();
-                 box->setFocus();
-                 box->selectAll();
-                 QTest::keyClicks(box, "2");
-                 QTest::keyClick(box, Qt::Key_Return);
-             },
-             [&] {
-                 captions.push_back(preview.windowTitle().toStdString());
-                 EXPECT_EQ(preview.PageBox()->value(), 2);
-                 EXPECT_EQ(preview.Zoom(), PreviewZoom::FitPage);
-                 EXPECT_EQ(NextZoomStep(400, 1), 400);  // held within the steps
-                 EXPECT_EQ(NextZoomStep(25, -1), 25);
-                 EXPECT_EQ(NextZoomStep(93, 1), 100);
-                 EXPECT_EQ(NextZoomStep(93, -1), 90);
-                 preview.Action(kPreviewClose)->trigger();
-             }});
+                       // The zoom stays as the pages change; the page box takes a page and Enter.
+                       QSpinBox* box = preview.PageBox();
+                       box->setFocus();
+                       box->selectAll();
+                       QTest::keyClicks(box, "2");
+                       QTest::keyClick(box, Qt::Key_Return);
+                   },
+                   [&] {
+                       captions.push_back(preview.windowTitle().toStdString());
+                       EXPECT_EQ(preview.PageBox()->value(), 2);
+                       EXPECT_EQ(preview.Zoom(), PreviewZoom::FitPage);
+                       EXPECT_EQ(NextZoomStep(400, 1), 400);  // held within the steps
+                       EXPECT_EQ(NextZoomStep(25, -1), 25);
+                       EXPECT_EQ(NextZoomStep(93, 1), 100);
+                       EXPECT_EQ(NextZoomStep(93, -1), 90);
+                       preview.Action(kPreviewClose)->trigger();
+                   }});
     };
     EXPECT_TRUE(flow.Preview(kReportReadings));
     ASSERT_EQ(captions.size(), 2u);
@@ -370,10 +369,10 @@ TEST_F(ReportsFlowTest, PreviewPrintAsksThePrintDialogFirst) {
     };
     flow.PreviewOpened = [&](frmPreview& preview) {
         WhenShown(preview, {[&] {
-                                preview.Action(kPreviewPrint)->trigger();  // cancelled: still waiting
-                                EXPECT_TRUE(preview.isEnabled());
-                                preview.Action(kPreviewPrint)->trigger();
-                            }});
+                      preview.Action(kPreviewPrint)->trigger();  // cancelled: still waiting
+                      EXPECT_TRUE(preview.isEnabled());
+                      preview.Action(kPreviewPrint)->trigger();
+                  }});
     };
     EXPECT_TRUE(flow.Preview(kReportExceptions));
     EXPECT_EQ(asked, 2);

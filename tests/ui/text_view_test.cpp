@@ -1,5 +1,7 @@
 // Showing a file as text: the desktop's default application for plain text as its desktop entry starts
 // it, and the program's own read-only window where there is none.
+#include "ui/text_view.h"
+
 #include <gtest/gtest.h>
 
 #include <QPlainTextEdit>
@@ -8,7 +10,6 @@
 
 #include "core/file_io.h"
 #include "support/temp_dir.h"
-#include "ui/text_view.h"
 
 namespace zav {
 namespace {
@@ -16,7 +17,8 @@ namespace {
 // Sets an environment variable for the life of this object.
 class ScopedEnv {
   public:
-    ScopedEnv(const char* name, const QByteArray& value) : name_(name), old_(qgetenv(name)), had_(qEnvironmentVariableIsSet(name)) {
+    ScopedEnv(const char* name, const QByteArray& value)
+        : name_(name), old_(qgetenv(name)), had_(qEnvironmentVariableIsSet(name)) {
         qputenv(name, value);
     }
     ~ScopedEnv() {
@@ -63,15 +65,15 @@ TEST_F(TextApplicationTest, TheDefaultApplicationStartsAsItsDesktopEntrySays) {
     };
     const Case cases[] = {
         {"Exec=gedit %U", {"gedit", "file:///data/route%20file.dat"}},
-        {"Exec=\"/opt/my editor/bin/edit\" --new-window %f", {"/opt/my editor/bin/edit", "--new-window",
-                                                                "/data/route file.dat"}},
+        {"Exec=\"/opt/my editor/bin/edit\" --new-window %f",
+         {"/opt/my editor/bin/edit", "--new-window", "/data/route file.dat"}},
         {"Exec=mousepad", {"mousepad", "/data/route file.dat"}},  // no file code: the file goes last
         {"Exec=kate -b %F %i %c 50%%", {"kate", "-b", "/data/route file.dat", "50%"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.exec);
-        Entry("editor.desktop", std::string("[Desktop Entry]\nName=Editor\n") + c.exec +
-                                    "\n[Desktop Action new]\nExec=other %f\n");
+        Entry("editor.desktop",
+              std::string("[Desktop Entry]\nName=Editor\n") + c.exec + "\n[Desktop Action new]\nExec=other %f\n");
         EXPECT_EQ(Command("/data/route file.dat"), c.command);
     }
 }

@@ -290,7 +290,8 @@ TEST_F(ViewerTest, UnreadableFileIsLoggedAndShowsNoWindow) {
         const std::string why = path.toStdString() + ": damaged, or not a route or readings database";
         EXPECT_EQ(fake_.log, std::vector<std::string>{"Error: Could not read ZAV file " + why});
         EXPECT_EQ(fake_.calls,
-                  std::vector<std::string>{"ShowMessage(Marquand|Unable to display file\r\nCould not read ZAV file " + why + ")"});
+                  std::vector<std::string>{"ShowMessage(Marquand|Unable to display file\r\nCould not read ZAV file " +
+                                           why + ")"});
         EXPECT_EQ(RememberedViewerFile(), path);
     }
     RememberViewerFile("");

@@ -93,8 +93,8 @@ TEST(IndexRecord, EqualKeysKeepCollectionOrderAndSortingIsByCharacterCode) {
         index.WriteRecord(db);
     });
     ASSERT_EQ(records.size(), 1u);
-    EXPECT_EQ(records[0].substr(6), Bytes({0, 12, 'B', 0, 0, 9,                       //
-                                           0, 22, 'b', 0, 0, 1, 0, 3, 0, 5,            //
+    EXPECT_EQ(records[0].substr(6), Bytes({0,    12,   'B',  0, 0, 9,              //
+                                           0,    22,   'b',  0, 0, 1, 0, 3, 0, 5,  //
                                            0xFF, 0xFF, 0xE9, 0, 0, 0, 0, 2, 0, 4}));
 }
 
@@ -105,8 +105,8 @@ TEST(IndexRecord, KeysSharingTheirFirstEightBytesAreOrderedWhole) {
     test::TempDir dir;
     const V records = RecordsWritten(dir, [](clsZAV& db) {
         clsIndex index;
-        const std::string_view keys[] = {"ABCDEFGHZ", "ABCDEFGHA", "ABCDEFGH",   "ABCDEFGHA", "AB",
-                                         {"AB\0", 3}, "ABCDEFGHAA", "A",          {"AB\0", 3}};
+        const std::string_view keys[] = {"ABCDEFGHZ", "ABCDEFGHA",  "ABCDEFGH", "ABCDEFGHA", "AB",
+                                         {"AB\0", 3}, "ABCDEFGHAA", "A",        {"AB\0", 3}};
         std::int16_t position = 0;
         for (const std::string_view key : keys) index.Insert(key, position++);
         index.WriteRecord(db);
@@ -129,8 +129,8 @@ TEST(IndexRecord, KeysSharingTheirFirstEightBytesAreOrderedWhole) {
         at = end;
     }
     const std::vector<std::pair<std::string, std::vector<int>>> expected = {
-        {"A", {7}}, {"AB", {4}}, {"AB", {5, 8}}, {"ABCDEFGH", {2}}, {"ABCDEFGHA", {1, 3}}, {"ABCDEFGHAA", {6}},
-        {"ABCDEFGHZ", {0}}};
+        {"A", {7}},          {"AB", {4}},       {"AB", {5, 8}}, {"ABCDEFGH", {2}}, {"ABCDEFGHA", {1, 3}},
+        {"ABCDEFGHAA", {6}}, {"ABCDEFGHZ", {0}}};
     EXPECT_EQ(groups, expected);
 }
 
@@ -171,13 +171,15 @@ TEST(IndexRecord, KeysBeyondOneRecordContinueInFurtherRecordsWithinTheLimit) {
     EXPECT_EQ(groups, 12000u) << "every group is in exactly one record";
     EXPECT_EQ(records[3], Bytes({0, 6, 0, 2, 0, 3, 0xFF, 0xFF, 'Z', 'Z', 0, 0, 0, 5}));
     ASSERT_EQ(ui.log.size(), 1u);
-    EXPECT_EQ(ui.log[0],
-              "Warning: Index key HUGE of route 2 has too many meters for one index record and is left out of the index");
+    EXPECT_EQ(
+        ui.log[0],
+        "Warning: Index key HUGE of route 2 has too many meters for one index record and is left out of the index");
 
     std::string json;
     ASSERT_TRUE(ZAVToJson(dir / "route.pdb", json));
-    EXPECT_NE(json.find("{\"RecType\":6,\"route\":2,\"indexType\":4,\"groups\":[{\"key\":\"K000000\",\"positions\":[0]}"),
-              std::string::npos);
+    EXPECT_NE(
+        json.find("{\"RecType\":6,\"route\":2,\"indexType\":4,\"groups\":[{\"key\":\"K000000\",\"positions\":[0]}"),
+        std::string::npos);
     EXPECT_NE(json.find("\"groups\":[{\"key\":\"ZZ\",\"positions\":[5]}]}"), std::string::npos);
 }
 
@@ -328,8 +330,8 @@ TEST(CodeRecord, EntriesArePaddedTextsEndedByTheMark) {
 TEST(CodeRecord, DamagedRawRecordsShowAsHex) {
     test::TempDir dir;
     RecordsWritten(dir, [](clsZAV& db) {
-        db.DB().WriteRaw(Bytes({0, 6, 0, 1, 0, 0, 0, 200, 'A', 0}));           // next group past the end
-        db.DB().WriteRaw(Bytes({0, 5, 0, 0, 0, 0, 0, 9, 'x', 0}));             // 9 entries announced
+        db.DB().WriteRaw(Bytes({0, 6, 0, 1, 0, 0, 0, 200, 'A', 0}));             // next group past the end
+        db.DB().WriteRaw(Bytes({0, 5, 0, 0, 0, 0, 0, 9, 'x', 0}));               // 9 entries announced
         db.DB().WriteRaw(Bytes({0, 7, 0, 0, 0, 1, 0, 1, 'A', 0, 'B', 0, 'C'}));  // no terminator
     });
     std::string json;

@@ -44,16 +44,16 @@ TEST(ZAVFieldReader, ReadsWhatTheFieldsByNameRead) {
     db.SetItem("ResponseCode", std::int32_t{65535});
     db.SetItem("CurReading", std::int32_t{INT32_MIN});
     db.SetItem("Initials", std::string("00000101"));
-    db.SetItem("ResponseText", std::string(" 42 "));      // a number in a text
-    db.SetItem("Message", std::string("99999999999"));    // too large for 32 bits: 0
+    db.SetItem("ResponseText", std::string(" 42 "));    // a number in a text
+    db.SetItem("Message", std::string("99999999999"));  // too large for 32 bits: 0
     db.SetItem("User1", std::string("a~b\1c"));
     db.SetItem("User5", std::string("last"));
     ExpectSameAsByName(db, 3);
 
     // A record cut short: the fixed area ends inside the numbers, and no text is there.
     const std::string whole = db.RawData();
-    for (std::size_t size : {std::size_t{0}, std::size_t{3}, std::size_t{20}, std::size_t{76}, std::size_t{80},
-                             whole.size() - 1}) {
+    for (std::size_t size :
+         {std::size_t{0}, std::size_t{3}, std::size_t{20}, std::size_t{76}, std::size_t{80}, whole.size() - 1}) {
         SCOPED_TRACE(size);
         db.SetRawData(whole.substr(0, size));
         ExpectSameAsByName(db, 3);

@@ -97,7 +97,8 @@ TEST(ZAVListing, UnreadableFilesAreLogged) {
         ZAVListing listing;
         EXPECT_FALSE(LoadZAVListing(Fixture(name), listing)) << name;
         // The line names the file and why.
-        const std::string why = std::string(name) == "missing.pdb" ? ": No such file or directory" : ": damaged, or not a route or readings database";
+        const std::string why = std::string(name) == "missing.pdb" ? ": No such file or directory"
+                                                                   : ": damaged, or not a route or readings database";
         EXPECT_EQ(fake.log, std::vector<std::string>{"Error: Could not read ZAV file " + Fixture(name).string() + why})
             << name;
     }
