@@ -1,7 +1,8 @@
 // The record engine on arbitrary lines: the first bytes up to 0x00 declare the fields (pairs of a type
 // selector and a width), the rest are lines. Every line is parsed; its numbers too large and its values
 // read by position must be those each field's own reading gives; and the parsed values are assembled
-// back into a line, which must never be shorter than the declared record nor crash.
+// back into a line, which must never be shorter than the declared record nor crash (a value that cannot
+// be formatted throws the error the caller reports).
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -9,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/errors.h"
 #include "core/file_io.h"
 #include "hostformats/rec_type.h"
 
@@ -60,8 +62,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             const double byName = stored.Number(name), byPosition = rec.NumberAt(i);
             if (byName != byPosition && !(std::isnan(byName) && std::isnan(byPosition))) __builtin_trap();
         }
-        const std::string out = rec.Buffer(0);
-        if (!out.empty() && out.size() < static_cast<std::size_t>(rec.RecLen())) __builtin_trap();
+        // A value that cannot be formatted throws, for the caller to report; a line assembled reaches the
+        // end of the record.
+        std::string out;
+        try {
+            out = rec.Buffer(0);
+        } catch (const zav::RuntimeError&) {
+            continue;
+        }
+        if (out.size() < static_cast<std::size_t>(rec.RecLen())) __builtin_trap();
     }
     return 0;
 }

@@ -32,7 +32,7 @@ void Progress::Changed(long current) {
 
 MeterWriter::MeterWriter(clsExchange& ex)
     : ex_(ex),
-      record_(*ex.RouteZAV),
+      record_(ex.RouteZAV->DB().Layout()),
       status_(ex.RouteZAV->DB().FindItem("Status")),
       tamperCount_(ex.RouteZAV->DB().FindItem("TamperCount")) {}
 
@@ -40,7 +40,7 @@ void MeterWriter::SetNamed(int field, std::string_view name, std::int32_t value)
     if (field != 0)
         record_.SetNumber(field, value);
     else
-        record_.SetNumber(name, value);  // shows that the schema lacks it
+        record_.SetNumber(name, value);  // throws: the schema lacks it
 }
 
 void MeterWriter::Write(std::int32_t routeOrdinal, const HostMeter& m) {

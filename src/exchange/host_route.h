@@ -119,7 +119,8 @@ class MeterWriter {
     void Write(std::int32_t routeOrdinal, const HostMeter& meter);
 
   private:
-    // A number field found by name, resolved once; a name the schema lacks shows its message each time.
+    // A number field found by name, resolved once. THROWS RuntimeError "<name> not valid field in Record"
+    // for a name the schema lacks.
     void SetNamed(int field, std::string_view name, std::int32_t value);
 
     clsExchange& ex_;

@@ -19,10 +19,11 @@ RouteParseAhead::RouteParseAhead(const std::filesystem::path& path, const clsExc
     worker_ = std::thread([this] { Work(); });
 }
 
-RouteParseAhead::RouteParseAhead(const std::filesystem::path& path, const clsExchMap& map, clsZAV& database,
-                                 const RouteFieldIndex& fields, const clsAdvanced& advanced, const RouteList& routes)
+RouteParseAhead::RouteParseAhead(const std::filesystem::path& path, const clsExchMap& map,
+                                 std::shared_ptr<const RecordLayout> layout, const RouteFieldIndex& fields,
+                                 const clsAdvanced& advanced, const RouteList& routes)
     : plan_(map),
-      meters_(std::make_unique<MeterRecordWriter>(database, fields, advanced)),
+      meters_(std::make_unique<MeterRecordWriter>(std::move(layout), fields, advanced)),
       routeField_(fields.RouteNbr),
       routes_(routes),
       source_(path),

@@ -47,11 +47,12 @@ class RouteParseAhead {
     // with `map`, the autonumber counting from 0. REQUIRES: `map` and the prompted values stay as they
     // are while this object lives.
     RouteParseAhead(const std::filesystem::path& path, const clsExchMap& map);
-    // The same, with each line's meter record built ahead by MeterRecordWriter for `database` (the
-    // route ordinals looked up in `routes`, the ReadType from the line's read-type letter). REQUIRES:
-    // `database`, `fields` and `advanced` stay as they are while this object lives.
-    RouteParseAhead(const std::filesystem::path& path, const clsExchMap& map, clsZAV& database,
-                    const RouteFieldIndex& fields, const clsAdvanced& advanced, const RouteList& routes);
+    // The same, with each line's meter record built ahead by MeterRecordWriter over `layout`, the route
+    // database's (the route ordinals looked up in `routes`, the ReadType from the line's read-type
+    // letter). REQUIRES: `fields` and `advanced` stay as they are while this object lives.
+    RouteParseAhead(const std::filesystem::path& path, const clsExchMap& map,
+                    std::shared_ptr<const RecordLayout> layout, const RouteFieldIndex& fields,
+                    const clsAdvanced& advanced, const RouteList& routes);
     // Stops the worker where it is.
     ~RouteParseAhead();
     RouteParseAhead(const RouteParseAhead&) = delete;

@@ -72,8 +72,8 @@ bool IsNumeric(int dataType) { return dataType == kInteger || dataType == kLong 
 // Runs `body` with each field written to the destination and its text; a failure is logged and
 // leaves the field out.
 template <typename Body>
-void ForEachOutputField(const clsExchMap& map, const RecordLayout& layout, FieldTextSource source, const void* context,
-                        bool reportDefaults, const Buffers& buffers, Body body) {
+void ForEachOutputField(const clsExchMap& map, const MapOutputLayout& layout, FieldTextSource source,
+                        const void* context, bool reportDefaults, const Buffers& buffers, Body body) {
     const std::vector<MapField>& fields = map.Fields();
     for (const std::size_t i : layout.outputs) {
         const MapField& field = fields[i];
@@ -122,7 +122,7 @@ std::size_t FixedEnd(const MapField& field) {
 
 // The fields into `line`, which starts as blanks as far as the fields reach (so that no field has to grow
 // it) and ends where the fields put there end.
-void Fixed(std::string& line, const clsExchMap& map, const RecordLayout& layout, FieldTextSource source,
+void Fixed(std::string& line, const clsExchMap& map, const MapOutputLayout& layout, FieldTextSource source,
            const void* context, bool reportDefaults, const Buffers& buffers) {
     line.assign(layout.reach, ' ');
     std::size_t end = 0;
@@ -134,7 +134,7 @@ void Fixed(std::string& line, const clsExchMap& map, const RecordLayout& layout,
     line.resize(end);
 }
 
-std::string Delimited(const clsExchMap& map, const RecordLayout& layout, FieldTextSource source, const void* context,
+std::string Delimited(const clsExchMap& map, const MapOutputLayout& layout, FieldTextSource source, const void* context,
                       bool reportDefaults, const Buffers& buffers) {
     std::vector<std::string> columns(1);
     const std::string& quote = map.MapQuote();
@@ -157,7 +157,7 @@ std::string Delimited(const clsExchMap& map, const RecordLayout& layout, FieldTe
     return line;
 }
 
-void Record(std::string& line, const clsExchMap& map, const RecordLayout& layout, FieldTextSource source,
+void Record(std::string& line, const clsExchMap& map, const MapOutputLayout& layout, FieldTextSource source,
             const void* context, bool reportDefaults, const Buffers& buffers) {
     line.clear();
     if (map.MapType() == kMapFixed)
@@ -171,8 +171,8 @@ void Record(std::string& line, const clsExchMap& map, const RecordLayout& layout
 
 }  // namespace
 
-RecordLayout RecordLayout::Of(const clsExchMap& map) {
-    RecordLayout layout;
+MapOutputLayout MapOutputLayout::Of(const clsExchMap& map) {
+    MapOutputLayout layout;
     const std::vector<MapField>& fields = map.Fields();
     for (std::size_t i = 0; i < fields.size(); ++i) {
         if (fields[i].MapOption != kWriteToDestination) continue;
@@ -184,18 +184,19 @@ RecordLayout RecordLayout::Of(const clsExchMap& map) {
 
 std::string AssembleFixed(const clsExchMap& map, const Values& InValues, bool reportDefaults) {
     std::string line, scratch, formatted, unbroken;
-    Fixed(line, map, RecordLayout::Of(map), FindByName, &InValues, reportDefaults, {scratch, formatted, unbroken});
+    Fixed(line, map, MapOutputLayout::Of(map), FindByName, &InValues, reportDefaults, {scratch, formatted, unbroken});
     return line;
 }
 
 std::string AssembleDelimited(const clsExchMap& map, const Values& InValues, bool reportDefaults) {
     std::string scratch, formatted, unbroken;
-    return Delimited(map, RecordLayout::Of(map), FindByName, &InValues, reportDefaults, {scratch, formatted, unbroken});
+    return Delimited(map, MapOutputLayout::Of(map), FindByName, &InValues, reportDefaults,
+                     {scratch, formatted, unbroken});
 }
 
 std::string AssembleRecord(const clsExchMap& map, const Values& InValues, bool reportDefaults) {
     std::string line, scratch, formatted, unbroken;
-    Record(line, map, RecordLayout::Of(map), FindByName, &InValues, reportDefaults, {scratch, formatted, unbroken});
+    Record(line, map, MapOutputLayout::Of(map), FindByName, &InValues, reportDefaults, {scratch, formatted, unbroken});
     return line;
 }
 
@@ -231,7 +232,7 @@ const std::string& RecordAssembler::Assemble(const Values& InValues, bool report
 
 void RecordAssembler::AssembleInto(std::string& line, FieldTextSource source, const void* context,
                                    bool reportDefaults) {
-    if (!layout_) layout_ = RecordLayout::Of(map_);
+    if (!layout_) layout_ = MapOutputLayout::Of(map_);
     Record(line, map_, *layout_, source, context, reportDefaults, {scratch_, formatted_, unbroken_});
 }
 

@@ -33,10 +33,10 @@ std::string AssembleRecord(const clsExchMap& map, const Values& InValues, bool r
 
 // The map's fields written to the destination (their indexes in Fields(), in order), and how far their
 // columns reach in a fixed-width line.
-struct RecordLayout {
+struct MapOutputLayout {
     std::vector<std::size_t> outputs;
     std::size_t reach = 0;
-    static RecordLayout Of(const clsExchMap& map);
+    static MapOutputLayout Of(const clsExchMap& map);
 };
 
 // The text of the value of map field `i` (`field`) of one record, as ValueText gives it: a view of text
@@ -61,7 +61,7 @@ class RecordAssembler {
     std::vector<std::ptrdiff_t> slots_;           // per map field: its index in the values, -1 when not there
     std::string line_;                            // Assemble's line, storage reused
     std::string scratch_, formatted_, unbroken_;  // a field's texts on the way to the line, storage reused
-    std::optional<RecordLayout> layout_;
+    std::optional<MapOutputLayout> layout_;
 };
 
 // The bytes ending each output record: 1 CR, 2 LF, 3 CR LF, 4 one zero byte, otherwise none.

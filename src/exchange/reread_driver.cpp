@@ -126,7 +126,7 @@ bool clsExchange::ConvertReReadList() {
 
     AutoNumber = 0;
     const RouteFieldIndex& at = *routeFields_;
-    MeterRecordWriter meters(*RouteZAV, at, Advanced());
+    MeterRecordWriter meters(RouteZAV->DB().Layout(), at, Advanced());
     RouteFields rec;
     const RouteLinePlan plan(ExchMap);
     TextFileStream source(sourcePath);
@@ -136,7 +136,7 @@ bool clsExchange::ConvertReReadList() {
         ++State.InputLines;
         ParseRouteLine(plan, {ReadTypeLetter, AutoNumber}, line, rec);
         if (!ValidateRouteLine(rec)) return false;
-        meters.Write(rec, route, ReadTypeOfLetter(ReadTypeLetter));
+        RouteZAV->DB().WriteRaw(meters.Build(rec, route, ReadTypeOfLetter(ReadTypeLetter)));
         ++State.MetersWritten;
     }
 

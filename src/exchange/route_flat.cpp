@@ -49,12 +49,12 @@ bool clsExchange::ConvertRouteFlat() {
 
     AutoNumber = 0;
     State.ValidationMessages = 0;
-    MeterRecordWriter meters(*RouteZAV, at, Advanced());
+    MeterRecordWriter meters(RouteZAV->DB().Layout(), at, Advanced());
 
     // Second pass: validate and write every meter, and hand it to the index step. The lines are read,
     // parsed and their records built ahead of this loop, and the records appended and the index built
     // behind it, on threads of their own.
-    RouteParseAhead source(sourcePath, ExchMap, *RouteZAV, at, Advanced(), State.Routes);
+    RouteParseAhead source(sourcePath, ExchMap, RouteZAV->DB().Layout(), at, Advanced(), State.Routes);
     std::string routeText;  // a route number that is no text, as text
     return WithWriteBehind(*this, [&] {
         while (ParsedRouteLine* parsed = source.Next()) {
@@ -93,7 +93,8 @@ void clsExchange::AppendMeterRecord(std::string_view record) {
 void clsExchange::AppendIndexedMeter(std::string_view record, const MeterIndexSpans& spans,
                                      const MeterRecordBuilder& layout, std::int16_t routeOrdinal, std::int16_t position,
                                      std::optional<std::string_view> tag) {
-    if (writeBehind_ != nullptr) return writeBehind_->Meter(record, spans, layout, routeOrdinal, position, tag);
+    if (writeBehind_ != nullptr)
+        return writeBehind_->Meter(record, spans, layout.Layout(), routeOrdinal, position, tag);
     RouteZAV->DB().WriteRaw(record);
     std::string tagText;
     const MeterIndexTexts texts = layout.IndexTexts(record, spans, tag, tagText);

@@ -3,16 +3,11 @@
 #include <algorithm>
 #include <bit>
 #include <charconv>
-#include <cstring>
 
 #include "advanced/advanced.h"
-#include "core/byte_scan.h"
 #include "core/errors.h"
-#include "core/frontend.h"
-#include "core/identity.h"
 #include "core/number.h"
 #include "maps/map_date.h"
-#include "palmdb/byte_codec.h"
 #include "zav/zav.h"
 
 namespace zav {
@@ -40,27 +35,15 @@ Value LastReadingDateValue(const Value& mapped, std::int32_t formatCode) {
 
 }  // namespace
 
-MeterRecordBuilder::MeterRecordBuilder(clsZAV& database)
-    : database_(database),
-      z_(ZAVFieldIndex::Resolve(database)),
-      texts_(static_cast<std::size_t>(database.DB().TextCount())),
-      owned_(texts_.size()),
-      laid_(texts_.size()),
-      fixedSize_(static_cast<std::size_t>(database.DB().FixedSize())) {
-    const clsPalmDB& db = database.DB();
-    slots_.reserve(static_cast<std::size_t>(db.FieldCount()));
-    for (int i = 1; i <= db.FieldCount(); ++i) slots_.push_back({db.FieldAt(i).FieldType, db.FieldAt(i).position});
-    record_.reserve(fixedSize_ + 256);
+MeterRecordBuilder::MeterRecordBuilder(std::shared_ptr<const RecordLayout> layout)
+    : RecordBuilder(std::move(layout)), z_(ZAVFieldIndex::Resolve(Layout())) {
     const int indexFields[5] = {z_.MeterTagNbr, z_.MeterSerialNbr, z_.BillingName, z_.ServiceAddress,
                                 z_.ServiceUniqueID};
     for (int i = 0; i < 5; ++i) {
         if (indexFields[i] == 0) continue;
-        const Slot& slot = slots_.at(static_cast<std::size_t>(indexFields[i]) - 1);
+        const FieldSlot& slot = Layout().Slot(indexFields[i]);
         if (slot.type != kFieldText) {
-            if (i == 0) {
-                tagIsNumber_ = true;
-                tagNumber_ = slot;
-            }
+            if (i == 0) tagNumberField_ = indexFields[i];
             continue;
         }
         const auto ordinal = static_cast<std::size_t>(slot.position);
@@ -69,103 +52,18 @@ MeterRecordBuilder::MeterRecordBuilder(clsZAV& database)
     }
 }
 
-void MeterRecordBuilder::Begin() {
-    record_.assign(fixedSize_, '\0');
-    std::fill(texts_.begin(), texts_.end(), std::string_view());
-}
-
-const MeterRecordBuilder::Slot* MeterRecordBuilder::SlotOf(int field) const {
-    if (field >= 1 && static_cast<std::size_t>(field) <= slots_.size()) [[likely]]
-        return &slots_[static_cast<std::size_t>(field) - 1];
-    NoField(field);
-    return nullptr;
-}
-
-void MeterRecordBuilder::NoField(int field) {
-    CurrentFrontend().ShowMessage(std::to_string(field) + " not valid field in Record", kAppTitle);
-}
-
-void MeterRecordBuilder::SetAnyNumber(int field, const Value& value) {
-    if (field == 0) return;
-    const Slot* slot = SlotOf(field);
-    if (slot == nullptr) return;
-    try {
-        if (const auto* n = std::get_if<std::int32_t>(&value)) return Store(*slot, *n);
-        if (const auto* n = std::get_if<std::int16_t>(&value)) return Store(*slot, *n);
-        if (const auto* d = std::get_if<double>(&value)) return Store(*slot, CLng(*d));
-        int size = 0;
-        switch (slot->type) {
-            case kFieldInt8:
-                size = 1;
-                break;
-            case kFieldInt16:
-                size = 2;
-                break;
-            case kFieldInt32:
-                size = 4;
-                break;
-            default:
-                return;
-        }
-        const auto bytes = ValueToBytes(value, size);
-        std::memcpy(record_.data() + slot->position, bytes.data(), static_cast<std::size_t>(size));
-    } catch (const RuntimeError& e) {
-        // A value too large for its field says which field it was.
-        if (e.Number() != kErrOverflow) throw;
-        throw RuntimeError(kErrOverflow, "Overflow in field " + database_.DB().FieldName(field));
-    }
-}
-
 void MeterRecordBuilder::SetNumber(std::string_view name, std::int32_t value) {
-    const int field = database_.DB().FindItem(name);
-    if (field == 0) {
-        CurrentFrontend().ShowMessage(std::string(name) + " not valid field in Record", kAppTitle);
-        return;
-    }
+    const int field = Layout().Find(name);
+    if (field == 0) throw RuntimeError(kErrSubscript, std::string(name) + " not valid field in Record");
     SetNumber(field, value);
-}
-
-void MeterRecordBuilder::SetText(int field, std::string_view value) {
-    if (field == 0) return;
-    const std::size_t ordinal = TextOrdinal(field);
-    owned_[ordinal].assign(value);
-    texts_[ordinal] = owned_[ordinal];
-}
-
-void MeterRecordBuilder::SetTextView(int field, const Value& value) {
-    if (const auto* text = std::get_if<std::string>(&value)) return SetTextView(field, std::string_view(*text));
-    if (field != 0) SetText(field, ValueTextView(value, scratch_));
-}
-
-std::string_view MeterRecordBuilder::Lay() {
-    std::size_t size = fixedSize_;
-    for (const std::string_view text : texts_) size += text.size() + 1;
-    record_.resize(size);
-    char* at = record_.data() + fixedSize_;
-    for (std::size_t ordinal = 0; ordinal < texts_.size(); ++ordinal) {
-        const std::string_view text = texts_[ordinal];
-        char* const start = at;
-        if (text.empty()) {
-        } else if (std::memchr(text.data(), '\0', text.size()) == nullptr) [[likely]] {
-            CopyBytes(at, text.data(), text.size());
-            at += text.size();
-        } else {  // a zero byte would end the text: they are dropped
-            for (const char c : text)
-                if (c != '\0') *at++ = c;
-        }
-        laid_[ordinal] = static_cast<std::uint32_t>(at - start);
-        *at++ = '\0';
-    }
-    record_.resize(static_cast<std::size_t>(at - record_.data()));
-    return record_;
 }
 
 MeterIndexSpans MeterRecordBuilder::IndexSpans() const {
     // The texts follow the fixed area in ordinal order, each ended by a zero byte (a text holds none).
     MeterIndexSpans spans;
-    std::size_t at = fixedSize_;
+    std::size_t at = static_cast<std::size_t>(Layout().FixedSize());
     for (std::size_t ordinal = 1; ordinal < indexTextsAt_.size(); ++ordinal) {
-        const std::size_t size = laid_[ordinal - 1];
+        const std::size_t size = LaidTextSize(static_cast<int>(ordinal));
         for (unsigned wanted = indexTextsAt_[ordinal]; wanted != 0; wanted &= wanted - 1) {
             const int i = std::countr_zero(wanted);
             spans.at[i] = static_cast<std::uint32_t>(at);
@@ -173,26 +71,22 @@ MeterIndexSpans MeterRecordBuilder::IndexSpans() const {
         }
         at += size + 1;
     }
+    spans.tagField = tagNumberField_;
     return spans;
 }
 
-MeterIndexTexts MeterRecordBuilder::IndexTexts(std::string_view record, const MeterIndexSpans& spans,
-                                               std::optional<std::string_view> tag, std::string& tagText) const {
+MeterIndexTexts ReadMeterIndexTexts(const RecordLayout& layout, std::string_view record, const MeterIndexSpans& spans,
+                                    std::optional<std::string_view> tag, std::string& tagText) {
     std::string_view found[5];
     for (int i = 0; i < 5; ++i) found[i] = record.substr(spans.at[i], spans.size[i]);
     if (tag) {
         found[0] = *tag;
-    } else if (tagIsNumber_) {
-        const int bytes = tagNumber_.type == kFieldInt8    ? 1
-                          : tagNumber_.type == kFieldInt16 ? 2
-                          : tagNumber_.type == kFieldInt32 ? 4
-                                                           : 0;
+    } else if (spans.tagField != 0) {
+        const FieldSlot& slot = layout.Slot(spans.tagField);
         tagText.clear();
-        if (bytes > 0) {
+        if (FieldSize(slot.type) > 0) {
             char digits[12];
-            const auto [end, ec] =
-                std::to_chars(digits, digits + sizeof digits,
-                              BytesToNumber(record, static_cast<std::size_t>(tagNumber_.position), bytes));
+            const auto [end, ec] = std::to_chars(digits, digits + sizeof digits, FieldNumber(record, slot));
             tagText.assign(digits, end);
         }
         found[0] = tagText;
@@ -200,12 +94,9 @@ MeterIndexTexts MeterRecordBuilder::IndexTexts(std::string_view record, const Me
     return {found[0], found[1], found[2], found[3], found[4]};
 }
 
-MeterRecordWriter::MeterRecordWriter(clsZAV& database, const RouteFieldIndex& fields, const clsAdvanced& advanced)
-    : database_(database), at_(fields), advanced_(advanced), record_(database) {}
-
-void MeterRecordWriter::Write(const RouteFields& rec, std::int16_t ordinal, std::int16_t readType) {
-    database_.DB().WriteRaw(Build(rec, ordinal, readType));
-}
+MeterRecordWriter::MeterRecordWriter(std::shared_ptr<const RecordLayout> layout, const RouteFieldIndex& fields,
+                                     const clsAdvanced& advanced)
+    : at_(fields), advanced_(advanced), record_(std::move(layout)) {}
 
 std::string_view MeterRecordWriter::Build(const RouteFields& rec, std::int16_t ordinal, std::int16_t readType) {
     const RouteFieldIndex& at = at_;

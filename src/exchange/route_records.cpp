@@ -65,9 +65,10 @@ RouteFieldIndex RouteFieldIndex::Resolve(const clsExchMap& map) {
     return r;
 }
 
-ZAVFieldIndex ZAVFieldIndex::Resolve(const clsZAV& database) {
-    const clsPalmDB& db = database.DB();
-    auto at = [&db](const char* name) { return db.FindItem(std::string_view(name)); };
+ZAVFieldIndex ZAVFieldIndex::Resolve(const clsZAV& database) { return Resolve(*database.DB().Layout()); }
+
+ZAVFieldIndex ZAVFieldIndex::Resolve(const RecordLayout& layout) {
+    auto at = [&layout](const char* name) { return layout.Find(std::string_view(name)); };
     ZAVFieldIndex z{};
     z.RecType = at("RecType");
     z.RouteNbr = at("RouteNbr");

@@ -15,6 +15,7 @@ namespace zav {
 
 class clsExchMap;
 class clsZAV;
+class RecordLayout;
 
 // Where the fields a route converter reads sit in a parsed line (index into RouteFields), by name.
 struct RouteFieldIndex {
@@ -41,6 +42,7 @@ struct ZAVFieldIndex {
 
     // Fields the schema of the database's version lacks are 0 (a write to position 0 stores nothing).
     static ZAVFieldIndex Resolve(const clsZAV& database);
+    static ZAVFieldIndex Resolve(const RecordLayout& layout);
 };
 
 // Today's date as yyyymmdd and the time as hhnn (24-hour), local time.

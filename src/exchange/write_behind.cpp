@@ -99,7 +99,7 @@ void WriteBehind::Record(std::string_view bytes) {
     if (HandOverIfFull()) Finish();
 }
 
-void WriteBehind::Meter(std::string_view bytes, const MeterIndexSpans& spans, const MeterRecordBuilder& layout,
+void WriteBehind::Meter(std::string_view bytes, const MeterIndexSpans& spans, const RecordLayout& layout,
                         std::int16_t routeOrdinal, std::int16_t position, std::optional<std::string_view> tag) {
     Item& item = Add(Item::kMeter, {bytes, tag.value_or(std::string_view())});
     item.tagGiven = tag.has_value();
@@ -198,7 +198,8 @@ void WriteBehind::Process(const Batch& batch) {
                     database->DB().WriteRaw(record);
                     std::optional<std::string_view> tag;
                     if (item.tagGiven) tag = std::string_view(at + item.lengths[0], item.lengths[1]);
-                    IndexStep(item.ordinal, item.position, item.layout->IndexTexts(record, item.spans, tag, tagText_));
+                    IndexStep(item.ordinal, item.position,
+                              ReadMeterIndexTexts(*item.layout, record, item.spans, tag, tagText_));
                     break;
                 }
                 case Item::kIndex: {

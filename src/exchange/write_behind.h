@@ -22,7 +22,6 @@ namespace zav {
 
 class clsAdvanced;
 class clsExchange;
-class MeterRecordBuilder;
 class ScopedFrontend;
 
 class WriteBehind {
@@ -38,9 +37,10 @@ class WriteBehind {
 
     // A record to append to the route database.
     void Record(std::string_view bytes);
-    // A meter record laid by `layout` (which outlives the worker) to append, then its index step with
-    // the texts the record holds where `spans` says, or `tag` for its tag (clsExchange::AppendIndexedMeter).
-    void Meter(std::string_view bytes, const MeterIndexSpans& spans, const MeterRecordBuilder& layout,
+    // A meter record of `layout` (const, and held by its builder until the worker ends) to append, then
+    // its index step with the texts the record holds where `spans` says, or `tag` for its tag
+    // (clsExchange::AppendIndexedMeter).
+    void Meter(std::string_view bytes, const MeterIndexSpans& spans, const RecordLayout& layout,
                std::int16_t routeOrdinal, std::int16_t position, std::optional<std::string_view> tag);
     // One index step (clsExchange::IndexStep).
     void Index(std::int16_t routeOrdinal, std::int16_t position, std::string_view tag, std::string_view serial,
@@ -59,13 +59,13 @@ class WriteBehind {
         enum Kind : std::uint8_t { kRecord, kMeter, kIndex, kLog } kind = kRecord;
         std::int16_t ordinal = 0;
         std::int16_t position = 0;
-        std::int32_t line = 0;          // State.InputLines when it was handed over
-        std::size_t offset = 0;         // of its texts in the batch's bytes
-        std::uint32_t lengths[5] = {};  // record and log: [0]; meter: record, tag; index: tag, serial, name,
-                                        // address, account
-        bool tagGiven = false;          // meter: the tag given instead of the record's
-        const MeterRecordBuilder* layout = nullptr;  // meter: its layout
-        MeterIndexSpans spans;                       // meter: where its index texts lie
+        std::int32_t line = 0;                 // State.InputLines when it was handed over
+        std::size_t offset = 0;                // of its texts in the batch's bytes
+        std::uint32_t lengths[5] = {};         // record and log: [0]; meter: record, tag; index: tag, serial, name,
+                                               // address, account
+        bool tagGiven = false;                 // meter: the tag given instead of the record's
+        const RecordLayout* layout = nullptr;  // meter: its layout
+        MeterIndexSpans spans;                 // meter: where its index texts lie
     };
     struct Batch {
         std::vector<Item> items;

@@ -10,8 +10,6 @@
 #include <cstring>
 
 #include "core/errors.h"
-#include "core/frontend.h"
-#include "core/identity.h"
 #include "core/number.h"
 #include "core/text.h"
 #include "hostformats/column_digits.h"
@@ -71,7 +69,8 @@ double DateOf(const zav::Value& value) {
     return ValueNumber(value);
 }
 
-void UndefinedFieldType() { CurrentFrontend().ShowMessage("Undefined Field Type", kAppTitle); }
+// A type code the codec does not know: the record's declaration is wrong, which its caller reports.
+[[noreturn]] void UndefinedFieldType() { throw RuntimeError(kErrInvalidCall, "Undefined Field Type"); }
 
 }  // namespace
 
@@ -133,7 +132,6 @@ zav::Value clsField::Extract(std::string_view buffer, bool* tooLarge) const {
             return kEmpty;
         default:
             UndefinedFieldType();
-            return kEmpty;
     }
 }
 
@@ -251,8 +249,6 @@ bool PutOther(const clsField& field, std::string& buffer, std::size_t start, std
             return true;
         default:
             UndefinedFieldType();
-            PutField(buffer, start, width, {});
-            return true;
     }
     // Texts, and numbers written as they are.
     PutField(buffer, start, width, TextOf(value, scratch));

@@ -34,10 +34,12 @@ class clsField {
     // The field's value read from a line; a conversion that fails gives the type's default (never an
     // error). Dates and times are serial numbers (double); an empty value where the type has no default.
     // `tooLarge`, when given, is set when the field held a number too large for its kind (which reads as 0).
+    // THROWS RuntimeError(5) "Undefined Field Type" for a FieldType that is none of HostFieldType's.
     zav::Value Extract(std::string_view buffer, bool* tooLarge = nullptr) const;
     // Writes `value` into `buffer` (padding it with blanks to reach the field). Returns false when a
     // number needed more characters than the field has, so its leading characters were kept.
-    // THROWS RuntimeError when the value cannot be formatted (e.g. overflow reading a text as a number).
+    // THROWS RuntimeError when the value cannot be formatted (e.g. overflow reading a text as a number),
+    // and as Extract for an undefined FieldType.
     bool Insert(std::string& buffer, const zav::Value& value) const;
 };
 

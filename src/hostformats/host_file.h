@@ -100,7 +100,8 @@ class HostFileWriter {
     clsRecType* SetupRecord(std::string_view recordType);
     // Sets "RecID", assembles the line padded to the format's line length and writes it with CR LF.
     // Returns the number of number fields whose values were too wide for their field (0 normally); the
-    // record's CutFields() names them.
+    // record's CutFields() names them. THROWS as clsRecType::Buffer when a value cannot be formatted
+    // (nothing is written), for the converter to report.
     int WriteRecord(clsRecType& record);
     // Writes what is buffered and puts the file in place; false when writing failed (here or before),
     // and the destination is then as it was. A writer released unclosed writes nothing.

@@ -5,8 +5,6 @@
 #include <cstring>
 
 #include "core/errors.h"
-#include "core/frontend.h"
-#include "core/identity.h"
 #include "core/text.h"
 #include "hostformats/column_digits.h"
 #include "hostformats/field_put.h"
@@ -237,17 +235,16 @@ std::string clsRecType::Buffer(int padTo) {
     return line;
 }
 
-bool clsRecType::AssembleInto(std::string& line, int padTo) {
-    const bool done = assembledValid_ && padTo == assembledPad_ ? RefreshAssembled() : AssembleAll(padTo);
-    if (!done) {
-        line.clear();
-        return false;
-    }
+void clsRecType::AssembleInto(std::string& line, int padTo) {
+    line.clear();  // empty, should a value not be formatted
+    if (assembledValid_ && padTo == assembledPad_)
+        RefreshAssembled();
+    else
+        AssembleAll(padTo);
     line.assign(assembled_, 0, assembledLength_);
-    return true;
 }
 
-bool clsRecType::AssembleAll(int padTo) {
+void clsRecType::AssembleAll(int padTo) {
     assembledValid_ = false;
     std::fill(cutAt_.begin(), cutAt_.end(), 0);
     cutCount_ = 0;
@@ -268,19 +265,17 @@ bool clsRecType::AssembleAll(int padTo) {
                 ++cutCount_;
             }
         }
-    } catch (const RuntimeError& e) {
+    } catch (const RuntimeError&) {
         CollectCut(i);
-        CurrentFrontend().ShowMessage(e.Description(), kAppTitle);
-        return false;
+        throw;
     }
     CollectCut(i);
     assembledLength_ = length;
     assembledPad_ = padTo;
     assembledValid_ = disjoint_;
-    return true;
 }
 
-bool clsRecType::RefreshAssembled() {
+void clsRecType::RefreshAssembled() {
     // The fields that kept their values keep their columns; the others are written again.
     std::size_t i = 0;
     try {
@@ -295,14 +290,12 @@ bool clsRecType::RefreshAssembled() {
             cutCount_ = cutCount_ + cut - cutAt_[i];
             cutAt_[i] = cut;
         }
-    } catch (const RuntimeError& e) {
+    } catch (const RuntimeError&) {
         assembledValid_ = false;
         CollectCut(i);
-        CurrentFrontend().ShowMessage(e.Description(), kAppTitle);
-        return false;
+        throw;
     }
     CollectCut(colFields_.size());
-    return true;
 }
 
 void clsRecType::CollectCut(std::size_t end) {

@@ -92,12 +92,12 @@ class clsRecType {
     void ClearValues();
 
     // Assembles the line from the stored values in field order (fields without a value stay blank) and
-    // pads it with blanks to `padTo` characters; a longer line is kept whole. A value that cannot be
-    // formatted shows its failure in a message box and gives an empty line.
+    // pads it with blanks to `padTo` characters; a longer line is kept whole. THROWS the RuntimeError of
+    // a value that cannot be formatted (clsField::Insert), for the caller to report; CutFields() then names
+    // the cut fields before it, and the next assembly starts anew.
     std::string Buffer(int padTo);
-    // Buffer into `line` (whose storage is reused); false (with `line` empty) when a value could not be
-    // formatted.
-    bool AssembleInto(std::string& line, int padTo);
+    // Buffer into `line` (whose storage is reused; empty when it throws).
+    void AssembleInto(std::string& line, int padTo);
     // Names of the number fields whose values the last Buffer had to cut to the field's width.
     const std::vector<std::string>& CutFields() const { return cut_; }
     // Names of the number fields of the last Parse that held a number too large to read (read as 0).
@@ -147,10 +147,10 @@ class clsRecType {
         changed_[i] = 1;
         return colValues_[i];
     }
-    // Assembles every field into assembled_; RefreshAssembled writes only the changed ones into it. False
-    // (after showing why) when a value could not be formatted.
-    bool AssembleAll(int padTo);
-    bool RefreshAssembled();
+    // Assembles every field into assembled_; RefreshAssembled writes only the changed ones into it.
+    // THROWS as Buffer.
+    void AssembleAll(int padTo);
+    void RefreshAssembled();
     // cut_ from cutAt_: the cut fields before field `end`, in field order.
     void CollectCut(std::size_t end);
 

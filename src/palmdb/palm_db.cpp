@@ -14,19 +14,6 @@ namespace zav {
 
 namespace {
 
-int FieldSize(std::int32_t type) {
-    switch (type) {
-        case kFieldInt8:
-            return 1;
-        case kFieldInt16:
-            return 2;
-        case kFieldInt32:
-            return 4;
-        default:
-            return 0;
-    }
-}
-
 // `value` as text without zero bytes.
 std::string TextWithoutZeros(std::string_view value) {
     std::string text(value);
@@ -36,67 +23,44 @@ std::string TextWithoutZeros(std::string_view value) {
 
 }  // namespace
 
-clsPalmDB::clsPalmDB() = default;
+clsPalmDB::clsPalmDB() : layout_(std::make_shared<RecordLayout>()) {}
 clsPalmDB::~clsPalmDB() = default;
 
 void clsPalmDB::ClearSchema() {
-    fields_.clear();
-    firstOfName_.clear();
-    byName_.clear();
+    layout_ = std::make_shared<RecordLayout>();
     names_.Clear();
-    fixedSize_ = 0;
-    textCount_ = 0;
 }
 
 void clsPalmDB::AddField(std::int32_t fieldType, std::string_view fieldName, std::int32_t position) {
-    Field field;
-    field.FieldType = fieldType;
-    field.FieldName = std::string(Trim(fieldName));
-    if (fieldType == kFieldText) {
-        field.position = ++textCount_;
-    } else {
-        const int size = FieldSize(fieldType);
-        field.position = position >= 0 ? position : fixedSize_;
-        if (position < 0 && static_cast<std::int64_t>(fixedSize_) + size > 65535) throw RuntimeError(kErrOverflow);
-        if (position >= 0 && static_cast<std::int64_t>(position) + size > 65535) throw RuntimeError(kErrOverflow);
-        fixedSize_ = std::max(fixedSize_, field.position + size);
-    }
-    fields_.push_back(std::move(field));
-    firstOfName_.push_back(byName_.emplace(fields_.back().FieldName, static_cast<int>(fields_.size())).second);
+    // Only this object changes its layout, so a count of 1 here stays 1: nobody else holds it.
+    if (layout_.use_count() != 1) layout_ = std::make_shared<RecordLayout>(*layout_);
+    layout_->AddField(fieldType, fieldName, position);
 }
 
-int clsPalmDB::FindItem(int index) const { return index >= 1 && index <= FieldCount() ? index : 0; }
+int clsPalmDB::FindItem(int index) const { return layout_->Has(index) ? index : 0; }
 
 int clsPalmDB::FindItem(std::string_view name) const {
-    const auto nameAt = [this](int index) -> const std::string& { return fields_[index - 1].FieldName; };
+    const auto nameAt = [this](int index) -> const std::string& { return layout_->FieldAt(index).FieldName; };
     if (const int known = names_.Find(name, nameAt); known > 0) return known;
-    const auto it = byName_.find(name);
-    if (it == byName_.end()) return 0;
-    names_.Remember(name, it->second);
-    return it->second;
+    const int found = layout_->Find(name);
+    if (found != 0) names_.Remember(name, found);
+    return found;
 }
 
 const std::string& clsPalmDB::FieldName(int index) const { return FieldAt(index).FieldName; }
 
-const clsPalmDB::Field& clsPalmDB::FieldAt(int index) const {
-    if (FindItem(index) == 0) throw RuntimeError(kErrSubscript);
-    return fields_[static_cast<std::size_t>(index) - 1];
-}
-
 Value clsPalmDB::ItemAt(int index) const {
-    if (index == 0) return {};
-    const Field& f = fields_[static_cast<std::size_t>(index) - 1];
-    switch (f.FieldType) {
+    const FieldSlot& f = layout_->Slot(index);
+    switch (f.type) {
         case kFieldText:
             return GetString(f.position);
         case kFieldInt8:
-            return static_cast<std::int16_t>(GetInt8(f.position));
+            return static_cast<std::int16_t>(FieldNumber(record_, f));
         case kFieldInt16:
-            return GetInt16(f.position);
         case kFieldInt32:
-            return GetInt32(f.position);
+            return FieldNumber(record_, f);
         default:
-            return {};
+            return {};  // no field, or a field of size 0
     }
 }
 
@@ -118,18 +82,17 @@ void clsPalmDB::SetItem(int index, const Value& value) {
 }
 
 void clsPalmDB::SetItemAt(int index, const Value& value) {
-    const Field& f = fields_[static_cast<std::size_t>(index) - 1];
     try {
-        StoreField(f, value);
+        StoreField(layout_->Slot(index), value);
     } catch (const RuntimeError& e) {
         // A value too large for its field says which field it was.
         if (e.Number() != kErrOverflow) throw;
-        throw RuntimeError(kErrOverflow, "Overflow in field " + f.FieldName);
+        throw RuntimeError(kErrOverflow, "Overflow in field " + FieldName(index));
     }
 }
 
-void clsPalmDB::StoreField(const Field& f, const Value& value) {
-    switch (f.FieldType) {
+void clsPalmDB::StoreField(const FieldSlot& f, const Value& value) {
+    switch (f.type) {
         case kFieldText:
             if (const auto* text = std::get_if<std::string>(&value))
                 SetString(f.position, *text);
@@ -153,37 +116,36 @@ void clsPalmDB::StoreField(const Field& f, const Value& value) {
 void clsPalmDB::TextSpans(std::vector<std::string_view>& out) const {
     out.clear();
     const std::string_view rec(record_);
-    std::size_t pos = static_cast<std::size_t>(fixedSize_);
+    std::size_t pos = static_cast<std::size_t>(FixedSize());
     bool more = pos <= rec.size();
-    for (int i = 0; i < textCount_; ++i) out.push_back(NextRecordText(rec, pos, more));
+    for (int i = 0; i < TextCount(); ++i) out.push_back(NextRecordText(rec, pos, more));
 }
 
 Values clsPalmDB::GetValues() const {
+    const RecordLayout& layout = *layout_;
     Values values;
-    values.Reserve(fields_.size());
+    values.Reserve(static_cast<std::size_t>(layout.FieldCount()));
     std::vector<std::string_view> texts;
     TextSpans(texts);
-    for (std::size_t i = 0; i < fields_.size(); ++i) {
-        if (!firstOfName_[i]) continue;  // a later field of the same name is reached by position only
-        const Field& f = fields_[i];
+    for (int i = 1; i <= layout.FieldCount(); ++i) {
+        if (!layout.FirstOfName(i)) continue;  // a later field of the same name is reached by position only
+        const FieldSlot& f = layout.Slot(i);
         Value v;
-        switch (f.FieldType) {
+        switch (f.type) {
             case kFieldText:
                 v = std::string(texts[static_cast<std::size_t>(f.position) - 1]);
                 break;
             case kFieldInt8:
-                v = static_cast<std::int16_t>(GetInt8(f.position));
+                v = static_cast<std::int16_t>(FieldNumber(record_, f));
                 break;
             case kFieldInt16:
-                v = GetInt16(f.position);
-                break;
             case kFieldInt32:
-                v = GetInt32(f.position);
+                v = FieldNumber(record_, f);
                 break;
             default:
                 break;
         }
-        values.Append(f.FieldName, std::move(v));
+        values.Append(layout.FieldAt(i).FieldName, std::move(v));
     }
     return values;
 }
@@ -221,7 +183,7 @@ std::int32_t clsPalmDB::GetInt32(int offset) const { return LoadNumber(record_, 
 void clsPalmDB::SetString(int ordinal, std::string_view value) {
     // The part after the fixed area splits at every zero byte into pieces; piece `ordinal` is replaced
     // and the pieces joined again, which is replacing its bytes in place.
-    const std::size_t fixed = static_cast<std::size_t>(fixedSize_);
+    const std::size_t fixed = static_cast<std::size_t>(FixedSize());
     if (ordinal < 1 || record_.size() <= fixed) throw RuntimeError(kErrSubscript);
     // Texts are short: a plain scan beats a library search call per text.
     const char* bytes = record_.data();
@@ -240,7 +202,7 @@ void clsPalmDB::SetString(int ordinal, std::string_view value) {
 }
 
 std::string clsPalmDB::GetString(int ordinal) const {
-    std::size_t pos = static_cast<std::size_t>(fixedSize_);
+    std::size_t pos = static_cast<std::size_t>(FixedSize());
     if (ordinal < 1 || pos > record_.size()) return "";
     for (int i = 1; i < ordinal; ++i) {
         const std::size_t zero = record_.find('\0', pos);
@@ -303,7 +265,7 @@ void clsPalmDB::CloseDB() {
 }
 
 void clsPalmDB::AddNew() {
-    record_.assign(static_cast<std::size_t>(fixedSize_) + static_cast<std::size_t>(textCount_), '\0');
+    record_.assign(static_cast<std::size_t>(FixedSize()) + static_cast<std::size_t>(TextCount()), '\0');
 }
 
 bool clsPalmDB::WriteData() { return File().WriteRecord(record_); }

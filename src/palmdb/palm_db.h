@@ -1,13 +1,10 @@
 // clsPalmDB: typed records over a record file (IPalmFile).
 //
-// A schema is an ordered list of named fields. Number fields (8, 16, 32 bits) sit at byte offsets in
-// the record's fixed area; text fields follow the fixed area in declaration order, each ended by one
-// zero byte:
-//   [fixed area: numbers at their offsets, other bytes 0][text 1][0][text 2][0]...[text n][0]
-// The current record is one byte string, built field by field (by name or by position) and written,
-// or read and taken apart. Raw access serves records that do not follow the schema (index and
-// configuration records). Reads never look outside the record: a number field that lies past the
-// record's end reads as 0, a missing text as empty.
+// A schema is an ordered list of named fields, kept as a RecordLayout (record_codec.h, which also says
+// how a record is laid out). The current record is one byte string, built field by field (by name or by
+// position) and written, or read and taken apart. Raw access serves records that do not follow the
+// schema (index and configuration records). Reads never look outside the record: a number field that
+// lies past the record's end reads as 0, a missing text as empty.
 #pragma once
 
 #include <cstdint>
@@ -15,44 +12,21 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "core/name_cache.h"
-#include "core/no_case.h"
 #include "core/values.h"
 #include "palmdb/palm_file.h"
+#include "palmdb/record_codec.h"
 
 namespace zav {
-
-// Field type codes of a schema.
-enum PalmFieldType : std::int32_t { kFieldText = 0, kFieldInt8 = 1, kFieldInt16 = 2, kFieldInt32 = 3 };
 
 // Container types.
 enum PalmContainer : int { kContainerPDB = 1, kContainerVFS = 2 };
 
-// The next text of a record's text area, starting at `pos`: up to its zero byte (`pos` moves past it), or
-// the rest of the record when no zero byte ends it (then `more` goes false: every later text is empty).
-// An empty text while `more` is false.
-inline std::string_view NextRecordText(std::string_view record, std::size_t& pos, bool& more) {
-    if (!more) return {};
-    const std::size_t zero = record.find('\0', pos);
-    if (zero == std::string_view::npos) {
-        more = false;  // no terminator to move past: every later text is empty
-        return record.substr(pos);
-    }
-    const std::string_view text = record.substr(pos, zero - pos);
-    pos = zero + 1;
-    return text;
-}
-
 class clsPalmDB {
   public:
-    struct Field {
-        std::int32_t FieldType = 0;
-        std::int32_t position = 0;  // numbers: byte offset from 0; texts: ordinal among the texts from 1
-        std::string FieldName;
-    };
+    using Field = RecordLayout::Field;
 
     clsPalmDB();
     ~clsPalmDB();
@@ -61,19 +35,20 @@ class clsPalmDB {
 
     // Schema.
     void ClearSchema();
-    // Appends a field. Numbers go to byte `position` when it is 0 or more, else after the fields
-    // declared so far; texts take the next ordinal. Other type codes make a field of size 0 that is
-    // never read or written. The name is kept without leading and trailing spaces.
+    // Appends a field (RecordLayout::AddField). A layout handed out before stays as it was.
     void AddField(std::int32_t fieldType, std::string_view fieldName, std::int32_t position);
+    // The schema, shared and never changed after: for builders and readers by position (record_codec.h),
+    // which may outlive this object and be used on any thread.
+    std::shared_ptr<const RecordLayout> Layout() const { return layout_; }
     // The field index (from 1) of a number key within the schema, or of the first field whose name
     // equals the text key without regard to case; 0 when there is none.
     int FindItem(int index) const;
     int FindItem(std::string_view name) const;
-    int FieldCount() const { return static_cast<int>(fields_.size()); }
+    int FieldCount() const { return layout_->FieldCount(); }
     const std::string& FieldName(int index) const;
-    const Field& FieldAt(int index) const;  // REQUIRES: 1 <= index <= FieldCount()
-    int FixedSize() const { return fixedSize_; }
-    int TextCount() const { return textCount_; }
+    const Field& FieldAt(int index) const { return layout_->FieldAt(index); }  // THROWS RuntimeError(9)
+    int FixedSize() const { return layout_->FixedSize(); }
+    int TextCount() const { return layout_->TextCount(); }
 
     // Field values of the current record. Read: text for text fields, a 16-bit number for 8-bit
     // fields, a 32-bit number for 16- and 32-bit fields, empty for other types and for no field.
@@ -146,18 +121,14 @@ class clsPalmDB {
   private:
     Value ItemAt(int index) const;
     void SetItemAt(int index, const Value& value);
-    void StoreField(const Field& f, const Value& value);
+    void StoreField(const FieldSlot& f, const Value& value);
     // The text spans after the fixed area: up to TextCount() of them, as GetString finds them.
     void TextSpans(std::vector<std::string_view>& out) const;
     IPalmFile& File() const;
 
-    std::vector<Field> fields_;
-    std::vector<bool> firstOfName_;  // per field: no earlier field has its name
-    // Field names without regard to case, looked up without building a key string.
-    std::unordered_map<std::string, int, NoCaseHash, NoCaseEqual> byName_;  // name -> first field index
+    // The schema; copied before a change while a layout handed out shares it (Layout stays const).
+    std::shared_ptr<RecordLayout> layout_;
     mutable NameCache names_;  // names found before, by the address of their text
-    int fixedSize_ = 0;
-    int textCount_ = 0;
     std::string record_;
     int type_ = 0;
     std::unique_ptr<IPalmFile> file_;

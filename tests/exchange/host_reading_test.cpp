@@ -252,6 +252,20 @@ TEST_F(ReadingTest, E5000ReadingsThatDoNotFitAndEmptyUploads) {
     EXPECT_NE(std::find(ui.log.begin(), ui.log.end(), error), ui.log.end()) << testing::PrintToString(ui.log);
 }
 
+// A value the upload's record cannot hold in its format (a meter size too large for any number) once
+// showed "Overflow" from inside the record engine, left a blank line in the upload and let the run
+// succeed; the engine now throws, and the converter's driver reports it and fails the run.
+TEST_F(ReadingTest, E5000ValueThatCannotBeFormattedIsTheDriversErrorAndFailsTheRun) {
+    F meter = E5KMeter("A1", 1, 1, 100);
+    meter.push_back({"User3", std::string("1E999")});  // the last value of a name is the one stored
+    E5KReadings(dir / "ReadingZAV.pdb", {meter});
+    EXPECT_FALSE(ConvertReading("E5000"));
+    EXPECT_NE(std::find(ui.log.begin(), ui.log.end(), "Error: Overflow"), ui.log.end())
+        << testing::PrintToString(ui.log);
+    for (const std::string& call : ui.calls) EXPECT_EQ(call.find("ShowMessage"), std::string::npos) << call;
+    EXPECT_FALSE(fs::exists(dir / "upload.dat")) << "a failed run leaves no upload file";
+}
+
 TEST_F(ReadingTest, E5000RoundTripFromTheDemoDownload) {
     fs::copy_file(fs::path(ZAV_SOURCE_DIR) / "examples/demo-home/routes/e5000-route.dat", dir / "route.dat");
     ex.RouteMap = "E5000";

@@ -8,6 +8,7 @@
 #include <functional>
 #include <random>
 
+#include "core/errors.h"
 #include "core/frontend.h"
 #include "hostformats/date_serial.h"
 #include "support/fake_frontend.h"
@@ -22,6 +23,16 @@ clsField Field(std::int16_t type, std::int16_t pos, std::int16_t len) {
     f.FieldPos = pos;
     f.FieldLen = len;
     return f;
+}
+
+// The description of the RuntimeError `step` throws; "" when it throws none.
+std::string ErrorOf(const std::function<void()>& step) {
+    try {
+        step();
+    } catch (const RuntimeError& e) {
+        return e.Description();
+    }
+    return "";
 }
 
 std::string Inserted(std::int16_t type, std::int16_t len, const Value& value, bool* whole = nullptr) {
@@ -243,13 +254,16 @@ TEST(RecType, InsertOverwritesInPlaceAndPadsAShortLine) {
     EXPECT_EQ(shortLine, "AB  z ");
 }
 
-TEST(RecType, UndefinedFieldTypeIsShownAndGivesNothing) {
+TEST(RecType, UndefinedFieldTypeThrowsForTheCallerToReportAndShowsNothing) {
     test::FakeFrontend fe;
     ScopedFrontend scope(fe);
-    EXPECT_EQ(Field(6, 1, 3).Extract("abc"), Value());
-    EXPECT_EQ(Inserted(6, 3, std::string("abc")), "   ");
-    ASSERT_EQ(fe.calls.size(), 2u);
-    EXPECT_NE(fe.calls[0].find("Undefined Field Type"), std::string::npos);
+    EXPECT_EQ(ErrorOf([] { Field(6, 1, 3).Extract("abc"); }), "Undefined Field Type");
+    EXPECT_EQ(ErrorOf([] { Inserted(6, 3, std::string("abc")); }), "Undefined Field Type");
+    clsRecType rec;
+    rec.AddField("Odd", 6, 0, 3);
+    rec.Parse("abc");
+    EXPECT_EQ(ErrorOf([&] { rec.Value("Odd"); }), "Undefined Field Type");
+    EXPECT_TRUE(fe.calls.empty()) << "a codec never talks to the user";
 }
 
 TEST(RecType, BufferAssemblesStoredValuesAndPadsButNeverCuts) {
@@ -341,7 +355,7 @@ TEST(RecType, ALineAssembledAgainWritesOnlyWhatChangedAndEqualsOneAssembledAnew)
     EXPECT_EQ(rec.Buffer(0), std::string(29, ' ') + "n    ");
 }
 
-TEST(RecType, AValueThatCannotBeFormattedOnAssemblingAgainGivesAnEmptyLineAndTheNextStartsAnew) {
+TEST(RecType, AValueThatCannotBeFormattedOnAssemblingAgainThrowsAndTheNextStartsAnew) {
     test::FakeFrontend fe;
     ScopedFrontend scope(fe);
     clsRecType rec = SampleRecord();
@@ -349,9 +363,11 @@ TEST(RecType, AValueThatCannotBeFormattedOnAssemblingAgainGivesAnEmptyLineAndThe
     rec.SetValue(2, std::int32_t{99999});
     EXPECT_EQ(rec.Buffer(0), "RDG      9999");
     rec.SetText(3, "not a date");
-    EXPECT_EQ(rec.Buffer(0), "");
+    std::string line = "old";
+    EXPECT_EQ(ErrorOf([&] { rec.AssembleInto(line, 0); }), "Type mismatch");
+    EXPECT_EQ(line, "") << "no line of a record that could not be assembled";
     EXPECT_EQ(rec.CutFields(), std::vector<std::string>{"Count"}) << "the cut fields before the failing one";
-    ASSERT_EQ(fe.calls.size(), 1u);
+    EXPECT_TRUE(fe.calls.empty());
     rec.SetValue(3, 0.0);
     EXPECT_EQ(rec.Buffer(0), "RDG      999900000000");
 }
@@ -367,7 +383,7 @@ TEST(RecType, FieldsSharingColumnsAreAssembledWholeEachTime) {
     EXPECT_EQ(rec.Buffer(0), "zzabzz");
 }
 
-TEST(RecType, BufferOfAValueThatCannotBeFormattedIsShownAndGivesAnEmptyLine) {
+TEST(RecType, BufferOfAValueThatCannotBeFormattedThrowsItsErrorAndShowsNothing) {
     test::FakeFrontend fe;
     ScopedFrontend scope(fe);
     clsRecType rec;
@@ -375,9 +391,8 @@ TEST(RecType, BufferOfAValueThatCannotBeFormattedIsShownAndGivesAnEmptyLine) {
     rec.AddField("When", kHostDate, 0, 8);
     rec.Value("RecID", std::string("RDG"));
     rec.Value("When", std::string("not a date"));
-    EXPECT_EQ(rec.Buffer(20), "");
-    ASSERT_EQ(fe.calls.size(), 1u);
-    EXPECT_NE(fe.calls[0].find("Type mismatch"), std::string::npos);
+    EXPECT_EQ(ErrorOf([&] { rec.Buffer(20); }), "Type mismatch");
+    EXPECT_TRUE(fe.calls.empty());
 }
 
 TEST(DateSerial, CountsDaysFromThirtyDecember1899) {
