@@ -1,6 +1,5 @@
 // clsExchange::ConvertOrphanFlat: the orphan readings of a readings database (readings of meters
 // that were on no route) as the lines of the orphan file, laid out by the current (orphan) map.
-#include "core/errors.h"
 #include "core/file_writer.h"
 #include "core/frontend.h"
 #include "exchange/exchange.h"
@@ -15,8 +14,7 @@ bool clsExchange::ConvertOrphanFlat(std::int32_t fileVersion) {
                    OrphanReplace != 0 ? FileWriter::Mode::Replace : FileWriter::Mode::Append, OrphanDestination);
     clsZAV db;
     db.SetVersion(fileVersion);
-    if (db.OpenZAV(SettingPath(ReadingSource)))
-        throw RuntimeError(kErrPathFileAccess, "Error: Could not read ZAV file " + ReadingSource);
+    db.OpenZAV(SettingPath(ReadingSource));
     RecordAssembler assembler(ExchMap);
     while (db.ReadData()) {
         SetProgressButton(255, db.Position255());

@@ -115,7 +115,7 @@ class E5KReadingConversion {
         if (!upload_.Create(ex_.SettingPath(ex_.ReadingDestination))) return false;
         clsZAV db;
         db.SetVersion(ex_.FileVersion);
-        if (db.OpenZAV(ex_.SettingPath(ex_.ReadingSource))) throw RuntimeError(kErrFileNotFound);
+        db.OpenZAV(ex_.SettingPath(ex_.ReadingSource));
         MeterFields fields(db);
         ReadingsTally tally;
         while (db.ReadData()) {

@@ -134,8 +134,7 @@ bool clsExchange::ConvertReadingFlat(std::int32_t fileVersion) {
 
     ReadingZAV = std::make_unique<clsZAV>();
     ReadingZAV->SetVersion(fileVersion);
-    if (ReadingZAV->OpenZAV(SettingPath(ReadingSource)))
-        throw RuntimeError(kErrPathFileAccess, "Error: Could not read ZAV file " + ReadingSource);
+    ReadingZAV->OpenZAV(SettingPath(ReadingSource));
     FirstRecord = true;
 
     clsZAV& db = *ReadingZAV;

@@ -259,7 +259,7 @@ class MVRSReadingConversion {
     std::unique_ptr<clsZAV> Open() {
         auto db = std::make_unique<clsZAV>();
         db->SetVersion(ex_.FileVersion);
-        if (db->OpenZAV(source_)) throw RuntimeError(kErrFileNotFound);
+        db->OpenZAV(source_);
         return db;
     }
 

@@ -7,12 +7,10 @@
 #include "core/file_io.h"
 #include "core/frontend.h"
 #include "core/identity.h"
-#include "core/overwrite.h"
-#include "core/text.h"
 #include "exchange/exchange.h"
-#include "exchange/prompts.h"
 #include "exchange/route_meter.h"
 #include "exchange/route_records.h"
+#include "exchange/run_ladder.h"
 #include "install/auto_install.h"
 #include "zav/zav.h"
 
@@ -26,58 +24,14 @@ constexpr long kProgressBlock = 128;
 
 bool clsExchange::PrepareReRead() {
     CreateIndexes = true;
-    if (Trim(ReReadSource).empty()) {
-        AddLog("Error: ReRead Source not specified");
-        return false;
-    }
-    const fs::path source = SettingPath(ReReadSource);
-    // A FIFO, a device or a folder is named and refused: nothing waits on it.
-    if (const std::string problem = NotAFileProblem(source); !problem.empty()) {
-        AddLog("Error: ReRead Source " + problem);
-        return false;
-    }
-    if (!FileExists(source)) {
-        AddLog("Error: ReRead Source does not exist: " + source.string() + ": " + UnreadableReason(source));
-        return false;
-    }
-    AddLog("Reading from " + ReReadSource);
-    if (Trim(ReReadDestination).empty()) {
-        AddLog("Error: ReRead Destination not specified");
-        return false;
-    }
-    AddLog("Writing to " + ReReadDestination);
-    const fs::path destination = SettingPath(ReReadDestination);
-    // Overwriting the list with its own database would delete the host's re-read list.
-    if (SameFile(source, destination)) {
-        AddLog("Error: ReRead Source and ReRead Destination are the same file");
-        return false;
-    }
-    // Replaced only when the new database is complete: a run that fails leaves it as it was.
-    if (!ConfirmOverwrite(destination, "ReRead Destination", ReReadDestination)) return false;
-    if (ReReadMap.empty()) {
-        AddLog("Error: ReRead Conversion Map not specified");
-        return false;
-    }
-    AddLog("Using Map: " + ReReadMap);
-    ExchMap = clsExchMap(HomeFolder);
-    if (!ExchMap.LoadMap(ReReadMap + MapExtension(kMapReRead), kMapReRead)) {
-        AddLog("Error: Could not load ReRead Conversion Map");
-        return false;
-    }
+    RunLadder ladder(*this,
+                     {"ReRead Source", ReReadSource, "ReRead Destination", ReReadDestination, "ReRead Conversion Map",
+                      ReReadMap, kMapReRead},
+                     ExchMap);
     // Re-read lists are flat files: a host-format map would parse no line at all.
-    if (const std::string refusal = MapTypeRefusal(ExchMap, kMapReRead); !refusal.empty()) {
-        AddLog(refusal);
+    if (!ladder.SourceToMap(RunLadder::SameFileWords::kAreTheSameFile, RunLadder::MapCheck::kRefuseOthers))
         return false;
-    }
-    std::string report;
-    if (!ExchMap.ValidateMap(report)) {
-        AddLog("Error: " + report);
-        return false;
-    }
-    if (DisplayPromptVariables(ExchMap) == "CANCEL") {
-        AddLog("Error: Prompted entry of runtime variables cancelled");
-        return false;
-    }
+    if (!ladder.AskPrompts()) return false;
     // The question is asked as for a route database, though a re-read database gets no index records.
     SettleIndexControl();
     const std::time_t now = Now();
@@ -167,12 +121,7 @@ bool clsExchange::ConvertReRead() {
     try {
         if (PrepareReRead()) result = ConvertReReadList();
     } catch (const std::exception& e) {
-        const RuntimeError* error = dynamic_cast<const RuntimeError*>(&e);
-        const std::string description = error ? error->Description() : std::string(e.what());
-        CurrentFrontend().ShowMessage(description, "Error");
-        std::string line = ErrorLine(description);
-        if (State.InputLines > 0) line += " in Line " + std::to_string(State.InputLines);
-        AddLog(line);
+        ReportRunError(e, State.InputLines);
         result = false;
     }
     // Release the database (an unclosed one is dropped) and the conversion state.

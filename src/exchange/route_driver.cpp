@@ -11,11 +11,9 @@
 #include "core/frontend.h"
 #include "core/home.h"
 #include "core/identity.h"
-#include "core/overwrite.h"
-#include "core/text.h"
 #include "exchange/exchange.h"
 #include "exchange/host_converters.h"
-#include "exchange/prompts.h"
+#include "exchange/run_ladder.h"
 #include "install/auto_install.h"
 #include "zav/zav.h"
 
@@ -46,59 +44,17 @@ void clsExchange::SettleIndexControl() {
 bool clsExchange::PrepareRouteConversion() {
     CreateIndexes = true;
     IndexRecordCounter = 0;
-    if (Trim(RouteSource).empty()) {
-        AddLog("Error: Route Source not specified");
-        return false;
-    }
-    const fs::path source = SettingPath(RouteSource);
-    // A FIFO, a device or a folder is named and refused: nothing waits on it.
-    if (const std::string problem = NotAFileProblem(source); !problem.empty()) {
-        AddLog("Error: Route Source " + problem);
-        return false;
-    }
-    if (!FileExists(source)) {
-        AddLog("Error: Route Source does not exist: " + source.string() + ": " + UnreadableReason(source));
-        return false;
-    }
-    AddLog("Reading from " + RouteSource);
-    if (Trim(RouteDestination).empty()) {
-        AddLog("Error: Route Destination not specified");
-        return false;
-    }
-    AddLog("Writing to " + RouteDestination);
-    const fs::path destination = SettingPath(RouteDestination);
-    // Overwriting the source with its own database would delete the host's route file.
-    if (SameFile(source, destination)) {
-        AddLog("Error: Route Source and Route Destination are the same file");
-        return false;
-    }
-    // Replaced only when the new database is complete: a run that fails leaves it as it was.
-    if (!ConfirmOverwrite(destination, "Route Destination", RouteDestination)) return false;
-    if (RouteMap.empty()) {
-        AddLog("Error: Route Conversion Map not specified");
-        return false;
-    }
-    AddLog("Using Map: " + RouteMap);
-    ExchMap = clsExchMap(HomeFolder);
-    if (!ExchMap.LoadMap(RouteMap + MapExtension(kMapRoute), kMapRoute)) {
-        AddLog("Error: Could not load Route Conversion Map");
-        return false;
-    }
+    RunLadder ladder(*this,
+                     {"Route Source", RouteSource, "Route Destination", RouteDestination, "Route Conversion Map",
+                      RouteMap, kMapRoute},
+                     ExchMap);
+    // Any other layout than the flat ones is left to the dispatch, which refuses an unknown one.
+    if (!ladder.SourceToMap(RunLadder::SameFileWords::kAreTheSameFile, RunLadder::MapCheck::kFlatOnly)) return false;
     if (ExchMap.MapType() == kMapMVRS && ExchMap.MapOptions(1) == "Y")
         AddLog("Notice: Special radio processing option is enabled");
-    if (ExchMap.MapType() == kMapFixed || ExchMap.MapType() == kMapDelimited) {
-        std::string message;
-        if (!ExchMap.ValidateMap(message)) {
-            AddLog("Error: " + message);
-            return false;
-        }
-    }
     RouteZAV = std::make_unique<clsZAV>();
     RouteZAV->SetVersion(LookupFileVersion(kVersionMajor, kVersionMinor));
-    if (DisplayPromptVariables(ExchMap) == "CANCEL") {
-        AddLog("Error: Prompted entry of runtime variables cancelled");
-        return false;
-    }
+    if (!ladder.AskPrompts()) return false;
     SettleIndexControl();
     const std::time_t now = Now();
     AddLog("Route Conversion Starting " + ShortTime(now) + " " + ShortDate(now));
@@ -167,13 +123,8 @@ bool clsExchange::ConvertRoute() {
         result = FinishRouteDatabase(converted);
         closing = !(converted && State.MetersWritten == 0);  // "no meter records" ends without them
     } catch (const std::exception& e) {
-        const RuntimeError* error = dynamic_cast<const RuntimeError*>(&e);
-        const std::string description = error ? error->Description() : std::string(e.what());
-        CurrentFrontend().ShowMessage(description, "Error");
         // The run log says what went wrong, and where in the source when a line was being converted.
-        std::string line = ErrorLine(description);
-        if (inConverter && State.InputLines > 0) line += " in Line " + std::to_string(State.InputLines);
-        AddLog(line);
+        ReportRunError(e, inConverter ? State.InputLines : 0);
         if (!result) {
             DiscardRouteZAV();
             AddLog("Route ZAV File NOT created");

@@ -95,7 +95,7 @@ class RouteConversionTest : public testing::Test {
     std::vector<Record> Records(const fs::path& file) {
         std::vector<Record> out;
         clsZAV db;
-        EXPECT_FALSE(db.OpenZAVWithFileVersion(file)) << file;
+        EXPECT_NO_THROW(db.OpenZAVWithFileVersion(file)) << file;
         while (db.ReadData()) out.push_back({db.RecType(), db.GetValues(), db.RawData()});
         return out;
     }
