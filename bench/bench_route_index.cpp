@@ -33,10 +33,10 @@ void BM_IndexStep30000(benchmark::State& state) {
         ex.RouteZAV->CreateZAV(dir / "route.pdb", 1, 1000);
         for (int i = 0; i < kMeters; ++i) {
             const auto& m = meters[i];
-            ex.IndexStep(static_cast<std::int16_t>(i / (kMeters / kRoutes) + 1), static_cast<std::int16_t>(i), m[0],
-                         m[1], m[2], m[3], m[4]);
+            ex.Meters().Index(static_cast<std::int16_t>(i / (kMeters / kRoutes) + 1), static_cast<std::int16_t>(i),
+                              m[0], m[1], m[2], m[3], m[4]);
         }
-        ex.IndexStep(0, 0, "", "", "", "", "");
+        ex.Meters().Index(0, 0, "", "", "", "", "");
         ex.RouteZAV.reset();
     }
     zav::ReleaseSharedAdvanced();

@@ -15,6 +15,7 @@
 #include "core/number_columns.h"
 #include "core/values.h"
 #include "exchange/exchange_settings.h"
+#include "exchange/meter_sink.h"
 #include "exchange/route_state.h"
 #include "maps/exch_map.h"
 #include "maps/map_use.h"
@@ -25,12 +26,8 @@ namespace zav {
 class clsAdvanced;
 class clsZAV;
 class OutputBatch;
-class MeterRecordBuilder;
-struct MeterIndexSpans;
 class RouteIndexBuilder;
-class WriteBehind;
 struct RouteFieldIndex;
-struct ZAVFieldIndex;
 
 // One parsed route line: one typed value per map field, in map order (field number = index + 1).
 using RouteFields = std::vector<Value>;
@@ -173,24 +170,23 @@ class clsExchange : public ExchangeSettings {
     // Checks one parsed line: 0 accepted, 1 accepted with messages (logged), 3 the conversion must stop.
     // REQUIRES: ResolveRouteFields() since the current map was loaded.
     std::int16_t ValidateRoute(const RouteFields& rec);
-    std::int16_t ValidateRoute(const Values& rec);  // a record of ParseRoute, in map order
     // Validates a parsed route line and notes the result in the conversion state: 1 sets the warnings
     // flag, 2 the problems flag. False for 3, which ends the conversion (the validation logged why).
     bool ValidateRouteLine(const RouteFields& rec);
     // Finds the fields a route converter reads in the current map, once per conversion.
     // THROWS RuntimeError(457) when a field name occurs twice, 5 when one of them is missing.
     void ResolveRouteFields();
-    // The fields found by ResolveRouteFields.
-    const RouteFieldIndex& RouteFieldsOfMap() const { return *routeFields_; }
     // The paths of the settings: stored relative paths resolve against the home folder.
     std::filesystem::path SettingPath(const std::string& setting) const;
 
-    // The index step, once per meter written: collects the meter's search keys (owner and address
-    // words, tag, serial number, account) under its route ordinal; when the route ordinal changes,
-    // writes the previous route's index records (when CreateIndexes is set). The end marker (route
-    // ordinal 0, position 0, empty texts) writes the last route's records and discards the collectors.
-    void IndexStep(std::int16_t routeOrdinal, std::int16_t position, std::string_view tag, std::string_view serial,
-                   std::string_view billingName, std::string_view address, std::string_view account);
+    // Where the meters of the route conversion go (meter_sink.h): appended to RouteZAV with their index
+    // step at once, or by the worker of WithWriteBehind while one runs. The index step writes index
+    // records only when CreateIndexes is set.
+    MeterSink& Meters() { return *meters_; }
+    // Sends the meters to `sink` from now on; nullptr: appended at once again. (WriteBehind while it runs.)
+    void SendMetersTo(MeterSink* sink) { meters_ = sink != nullptr ? sink : &directMeters_; }
+    // The index step's collectors, kept from one meter to the next (made on first use).
+    RouteIndexBuilder& IndexBuilder();
     // Appends the configuration records from the advanced options store to RouteZAV, in the order
     // logins, skips, changeouts, alerts.
     void WriteConfigurationRecords();
@@ -242,28 +238,17 @@ class clsExchange : public ExchangeSettings {
     // when RouteZAVType is exactly "PRC" or "PDB", else as a VFS stream. False (after "Error: Could not
     // Create Route ZAV File", and with no file left behind) when it cannot be created.
     bool CreateRouteZAV(std::int32_t presize);
-    // Where the meter record's fields sit in RouteZAV's schema. REQUIRES: CreateRouteZAV succeeded.
-    const ZAVFieldIndex& RouteZAVFields() const { return *zavFields_; }
-    // Appends a meter record to RouteZAV (through the write-behind worker while one runs).
-    void AppendMeterRecord(std::string_view record);
-    // Appends a meter record laid by `layout` and runs its index step with the texts the record holds
-    // where `spans` (the record's IndexSpans) says (through the write-behind worker while one runs;
-    // `layout` outlives it). `tag`, when given, is the index step's meter tag instead of the record's.
-    void AppendIndexedMeter(std::string_view record, const MeterIndexSpans& spans, const MeterRecordBuilder& layout,
-                            std::int16_t routeOrdinal, std::int16_t position,
-                            std::optional<std::string_view> tag = std::nullopt);
 
   protected:
     RegistryStore& store_;
     clsRegistry registry_;
     std::unique_ptr<RouteIndexBuilder> indexBuilder_;
     std::unique_ptr<RouteFieldIndex> routeFields_;
-    std::unique_ptr<ZAVFieldIndex> zavFields_;
-    WriteBehind* writeBehind_ = nullptr;  // the worker that appends records and runs the index step, while one runs
+    DirectMeterSink directMeters_{*this};
+    MeterSink* meters_ = &directMeters_;  // directMeters_, or the worker while one runs
     std::string tagText_;                 // the meter tag of a validated line that is no text, as text
 
   private:
-    friend class WriteBehind;
     // Logs one validation message while fewer than 50 were logged; the 51st logs the two limit lines.
     // Returns the validation result the message gives (1, or 3 at the limit), or 0 past it.
     std::int16_t ReportValidation(const std::string& message);

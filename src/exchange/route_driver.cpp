@@ -80,7 +80,7 @@ bool clsExchange::DispatchRouteConverter() {
 bool clsExchange::FinishRouteDatabase(bool converted) {
     // A database that was never created is left alone: no index or configuration record, no file.
     if (RouteZAV && !RouteZAV->Created()) RouteZAV.reset();
-    IndexStep(0, 0, "", "", "", "", "");
+    Meters().Index(0, 0, "", "", "", "", "");
     WriteConfigurationRecords();
     if (!converted) {
         AddLog("Route ZAV File NOT created");

@@ -68,13 +68,13 @@ bool clsExchange::ConvertRouteFlat() {
             // The index step takes the values as the record holds them.
             if (parsed->built) {
                 if (parsed->buildError) std::rethrow_exception(parsed->buildError);
-                AppendIndexedMeter(parsed->record, parsed->spans, meters.Builder(), parsed->ordinal,
-                                   IndexRecordCounter);
+                Meters().Meter(parsed->record, parsed->spans, meters.Builder(), parsed->ordinal, IndexRecordCounter,
+                               std::nullopt);
             } else {
                 const std::int16_t ordinal = State.Routes.AddRoute(ValueTextView(rec[at.RouteNbr], routeText));
                 const std::string_view record = meters.Build(rec, ordinal, ReadTypeOfLetter(ReadTypeLetter));
-                AppendIndexedMeter(record, meters.Builder().IndexSpans(), meters.Builder(), ordinal,
-                                   IndexRecordCounter);
+                Meters().Meter(record, meters.Builder().IndexSpans(), meters.Builder(), ordinal, IndexRecordCounter,
+                               std::nullopt);
             }
             ++State.MetersWritten;
             CountUp(IndexRecordCounter);
@@ -83,32 +83,12 @@ bool clsExchange::ConvertRouteFlat() {
     });
 }
 
-void clsExchange::AppendMeterRecord(std::string_view record) {
-    if (writeBehind_ != nullptr)
-        writeBehind_->Record(record);
-    else
-        RouteZAV->DB().WriteRaw(record);
-}
-
-void clsExchange::AppendIndexedMeter(std::string_view record, const MeterIndexSpans& spans,
-                                     const MeterRecordBuilder& layout, std::int16_t routeOrdinal, std::int16_t position,
-                                     std::optional<std::string_view> tag) {
-    if (writeBehind_ != nullptr) return writeBehind_->Meter(record, spans, layout, routeOrdinal, position, tag);
-    RouteZAV->DB().WriteRaw(record);
-    std::string tagText;
-    const MeterIndexTexts texts = layout.IndexTexts(record, spans, tag, tagText);
-    IndexStep(routeOrdinal, position, texts.tag, texts.serial, texts.billingName, texts.address, texts.account);
-}
-
 bool clsExchange::CreateRouteZAV(std::int32_t presize) {
     const int containerType = RouteZAVType == "PRC" || RouteZAVType == "PDB" ? kContainerPDB : kContainerVFS;
     const std::filesystem::path destination = SettingPath(RouteDestination);
     // A Palm database's record list grows as records come; it never holds more than 65,535 entries.
     try {
-        if (RouteZAV->CreateZAV(destination, containerType, std::min(presize, std::int32_t{65535})) == 0) {
-            zavFields_ = std::make_unique<ZAVFieldIndex>(ZAVFieldIndex::Resolve(*RouteZAV));
-            return true;
-        }
+        if (RouteZAV->CreateZAV(destination, containerType, std::min(presize, std::int32_t{65535})) == 0) return true;
     } catch (const RuntimeError& e) {
         AddLog(ErrorLine(e.Description()));  // which file, and why (another run writing it, no space ...)
     }

@@ -93,13 +93,6 @@ std::int16_t clsExchange::ValidateRoute(const RouteFields& rec) {
     return result;
 }
 
-std::int16_t clsExchange::ValidateRoute(const Values& rec) {
-    RouteFields fields;
-    fields.reserve(rec.Count());
-    for (const auto& entry : rec) fields.push_back(entry.second);
-    return ValidateRoute(fields);
-}
-
 bool clsExchange::ValidateRouteLine(const RouteFields& rec) {
     switch (ValidateRoute(rec)) {
         case 1:

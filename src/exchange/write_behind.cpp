@@ -61,15 +61,14 @@ class WriteBehind::OrderedLog final : public Frontend {
     Frontend& inner_;
 };
 
-WriteBehind::WriteBehind(clsExchange& ex) : ex_(ex), pipe_(kMaxInFlight) {
-    if (!ex_.indexBuilder_) ex_.indexBuilder_ = std::make_unique<RouteIndexBuilder>();
+WriteBehind::WriteBehind(clsExchange& ex) : ex_(ex), index_(&ex.IndexBuilder()), pipe_(kMaxInFlight) {
     // The index tokens are read here, before the worker shares the advanced options with this thread.
     advanced_ = &ex_.Advanced();
-    ex_.indexBuilder_->Activate(*advanced_);
+    index_->Activate(*advanced_);
     log_ = std::make_unique<OrderedLog>(*this, CurrentFrontend());
     scope_ = std::make_unique<ScopedFrontend>(*log_);
     worker_ = std::thread([this] { Work(); });
-    ex_.writeBehind_ = this;
+    ex_.SendMetersTo(this);
 }
 
 WriteBehind::~WriteBehind() {
@@ -93,12 +92,6 @@ WriteBehind::Item& WriteBehind::Add(Item::Kind kind, std::initializer_list<std::
     return item;
 }
 
-void WriteBehind::Record(std::string_view bytes) {
-    Add(Item::kRecord, {bytes});
-    // What follows a step the worker failed is not done: the conversion stops here.
-    if (HandOverIfFull()) Finish();
-}
-
 void WriteBehind::Meter(std::string_view bytes, const MeterIndexSpans& spans, const MeterRecordBuilder& layout,
                         std::int16_t routeOrdinal, std::int16_t position, std::optional<std::string_view> tag) {
     Item& item = Add(Item::kMeter, {bytes, tag.value_or(std::string_view())});
@@ -107,6 +100,7 @@ void WriteBehind::Meter(std::string_view bytes, const MeterIndexSpans& spans, co
     item.spans = spans;
     item.ordinal = routeOrdinal;
     item.position = position;
+    // What follows a step the worker failed is not done: the conversion stops here.
     if (HandOverIfFull()) Finish();
 }
 
@@ -160,7 +154,7 @@ void WriteBehind::Finish() {
     if (!filling_.items.empty()) pipe_.Put(std::move(filling_));
     pipe_.Close();
     worker_.join();
-    ex_.writeBehind_ = nullptr;
+    ex_.SendMetersTo(nullptr);
     scope_.reset();  // the frontend as it was
     WriteReadyLog();
     if (leftOut_ > 0) ex_.State.Warnings = true;
@@ -190,9 +184,6 @@ void WriteBehind::Process(const Batch& batch) {
         const char* at = batch.bytes.data() + item.offset;
         try {
             switch (item.kind) {
-                case Item::kRecord:
-                    database->DB().WriteRaw(std::string_view(at, item.lengths[0]));
-                    break;
                 case Item::kMeter: {
                     const std::string_view record(at, item.lengths[0]);
                     database->DB().WriteRaw(record);
@@ -225,8 +216,8 @@ void WriteBehind::Process(const Batch& batch) {
 }
 
 void WriteBehind::IndexStep(std::int16_t routeOrdinal, std::int16_t position, const MeterIndexTexts& texts) {
-    leftOut_ += ex_.indexBuilder_->Step(ex_.RouteZAV.get(), ex_.CreateIndexes, *advanced_, routeOrdinal, position,
-                                        texts.tag, texts.serial, texts.billingName, texts.address, texts.account);
+    leftOut_ += index_->Step(ex_.RouteZAV.get(), ex_.CreateIndexes, *advanced_, routeOrdinal, position, texts.tag,
+                             texts.serial, texts.billingName, texts.address, texts.account);
 }
 
 void WriteBehind::WorkerLog(const std::string& line) {

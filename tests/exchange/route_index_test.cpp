@@ -38,11 +38,11 @@ class RouteRecordsTest : public testing::Test {
 TEST_F(RouteRecordsTest, IndexRecordsPerRouteAndKindWhenTheRouteChangesAndAtTheEnd) {
     clsExchange ex(store);
     Create(ex);
-    ex.IndexStep(1, 0, "1001", "s-9", "THE SMITH CO.", "12 MAIN ST", "A1");
-    ex.IndexStep(1, 1, "0", "", "", "", "");
-    ex.IndexStep(2, 2, "  7 ", "S9", "O'NEIL INC", "1234 21ST AVE NW", "");
-    ex.IndexStep(1, 3, "1001", "", "Jones", "", "");  // route 1 again: a second record per kind
-    ex.IndexStep(0, 0, "", "", "", "", "");
+    ex.Meters().Index(1, 0, "1001", "s-9", "THE SMITH CO.", "12 MAIN ST", "A1");
+    ex.Meters().Index(1, 1, "0", "", "", "", "");
+    ex.Meters().Index(2, 2, "  7 ", "S9", "O'NEIL INC", "1234 21ST AVE NW", "");
+    ex.Meters().Index(1, 3, "1001", "", "Jones", "", "");  // route 1 again: a second record per kind
+    ex.Meters().Index(0, 0, "", "", "", "", "");
     const std::string json = Json(ex);
     const char* expected[] = {
         R"({"RecType":6,"route":1,"indexType":0,"groups":[{"key":"SMITH","positions":[0]}]})",
@@ -70,16 +70,16 @@ TEST_F(RouteRecordsTest, WithIndexesOffOrNoDatabaseNothingIsWritten) {
     clsExchange ex(store);
     Create(ex);
     ex.CreateIndexes = false;
-    ex.IndexStep(1, 0, "1001", "S1", "SMITH", "MAIN", "A1");
-    ex.IndexStep(2, 1, "1002", "S2", "JONES", "ELM", "A2");
-    ex.IndexStep(0, 0, "", "", "", "", "");
+    ex.Meters().Index(1, 0, "1001", "S1", "SMITH", "MAIN", "A1");
+    ex.Meters().Index(2, 1, "1002", "S2", "JONES", "ELM", "A2");
+    ex.Meters().Index(0, 0, "", "", "", "", "");
     ex.WriteConfigurationRecords();
     const std::string json = Json(ex);
     EXPECT_EQ(json.find("\"RecType\":6"), std::string::npos);
 
     clsExchange none(store);  // the database could not be created: the steps must not touch it
-    none.IndexStep(1, 0, "1001", "S1", "SMITH", "MAIN", "A1");
-    none.IndexStep(0, 0, "", "", "", "", "");
+    none.Meters().Index(1, 0, "1001", "S1", "SMITH", "MAIN", "A1");
+    none.Meters().Index(0, 0, "", "", "", "", "");
     none.WriteConfigurationRecords();
     EXPECT_TRUE(ui.log.empty());
 }
@@ -125,12 +125,12 @@ namespace {
 TEST_F(RouteRecordsTest, AKeyLeftOutOfTheIndexIsAWarning) {
     clsExchange ex(store);
     Create(ex);
-    for (std::int16_t i = 0; i < 200; ++i) ex.IndexStep(1, i, std::to_string(1000 + i), "", "SMITH", "", "");
-    ex.IndexStep(0, 0, "", "", "", "", "");
+    for (std::int16_t i = 0; i < 200; ++i) ex.Meters().Index(1, i, std::to_string(1000 + i), "", "SMITH", "", "");
+    ex.Meters().Index(0, 0, "", "", "", "", "");
     EXPECT_FALSE(ex.State.Warnings) << "keys that fit";
 
-    for (std::int16_t i = 0; i < 32767; ++i) ex.IndexStep(1, i, "", "", "SMITH", "", "");
-    ex.IndexStep(0, 0, "", "", "", "", "");
+    for (std::int16_t i = 0; i < 32767; ++i) ex.Meters().Index(1, i, "", "", "SMITH", "", "");
+    ex.Meters().Index(0, 0, "", "", "", "", "");
     ASSERT_EQ(ui.log.size(), 1u);
     EXPECT_EQ(ui.log[0],
               "Warning: Index key SMITH of route 1 has too many meters for one index record and is left out of the "

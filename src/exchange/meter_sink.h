@@ -1,0 +1,52 @@
+// Where a route conversion's meter records go: appended to the route database, each followed by its
+// index step. One sink does it at once on the converter's thread (DirectMeterSink), the other hands the
+// work to a thread that writes behind the converter (WriteBehind, write_behind.h). The converters give
+// every meter to clsExchange::Meters(), whichever sink that is, so none asks whether a worker runs.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace zav {
+
+class clsExchange;
+class MeterRecordBuilder;
+struct MeterIndexSpans;
+
+class MeterSink {
+  public:
+    virtual ~MeterSink() = default;
+
+    // A meter record laid by `layout` appended, then its index step with the texts the record holds
+    // where `spans` (its IndexSpans) says, or `tag` for its tag. REQUIRES: `layout` outlives the sink.
+    virtual void Meter(std::string_view record, const MeterIndexSpans& spans, const MeterRecordBuilder& layout,
+                       std::int16_t routeOrdinal, std::int16_t position, std::optional<std::string_view> tag) = 0;
+    // The index step of one meter: collects its search keys (owner and address words, tag, serial
+    // number, account) under its route ordinal; when the route ordinal changes, writes the previous
+    // route's index records (when the conversion creates indexes). The end marker (route ordinal 0,
+    // position 0, empty texts) writes the last route's records and discards the collectors.
+    virtual void Index(std::int16_t routeOrdinal, std::int16_t position, std::string_view tag,
+                       std::string_view serial, std::string_view billingName, std::string_view address,
+                       std::string_view account) = 0;
+};
+
+// The sink that writes each meter and runs its index step at once, into the route database `ex` holds
+// at the time (none: the index step only collects) with `ex`'s index builder. A key left out of the
+// index sets the conversion's warnings flag.
+class DirectMeterSink final : public MeterSink {
+  public:
+    explicit DirectMeterSink(clsExchange& ex) : ex_(ex) {}
+
+    void Meter(std::string_view record, const MeterIndexSpans& spans, const MeterRecordBuilder& layout,
+               std::int16_t routeOrdinal, std::int16_t position, std::optional<std::string_view> tag) override;
+    void Index(std::int16_t routeOrdinal, std::int16_t position, std::string_view tag, std::string_view serial,
+               std::string_view billingName, std::string_view address, std::string_view account) override;
+
+  private:
+    clsExchange& ex_;
+    std::string tagText_;  // a meter tag that is a number, as text
+};
+
+}  // namespace zav
