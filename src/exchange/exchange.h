@@ -97,6 +97,15 @@ class RouteLinePlan {
 bool ParseRouteLine(const RouteLinePlan& plan, RouteLineState state, std::string_view line, RouteFields& out,
                     bool constantsHeld = false);
 
+// One reading conversion's state, made by ConvertReading and handed to its converters: the readings
+// database's schema version, the database as the flat converter opened it (kept open for the re-read
+// step), and whether that converter's first meter record is still to come (its defaults are reported).
+struct ReadingConversion {
+    std::int32_t FileVersion = 0;
+    std::unique_ptr<clsZAV> ReadingZAV;
+    bool FirstRecord = false;
+};
+
 class clsExchange : public ExchangeSettings {
   public:
     explicit clsExchange(RegistryStore& store);
@@ -195,39 +204,32 @@ class clsExchange : public ExchangeSettings {
     // The whole convert-readings run: checks the settings, reads the file version, loads the reading
     // map, runs the converter for its type, then the orphan and automatic re-read steps.
     bool ConvertReading();
-    // The flat upload file from the readings database, read with schema `FileVersion`. True when it ran
-    // to the end. THROWS RuntimeError when a file cannot be opened or written or the database is damaged.
-    bool ConvertReadingFlat(std::int32_t FileVersion);
+    // The flat upload file from the readings database, read with schema `run.FileVersion` and left open
+    // in `run.ReadingZAV`. True when it ran to the end. THROWS RuntimeError when a file cannot be opened
+    // or written or the database is damaged.
+    bool ConvertReadingFlat(ReadingConversion& run);
     // The orphan readings (records of type 3) appended to, or replacing, the orphan file.
     // THROWS RuntimeError as ConvertReadingFlat.
-    bool ConvertOrphanFlat(std::int32_t FileVersion);
+    bool ConvertOrphanFlat(const ReadingConversion& run);
     // Copies every meter whose reading is missing or out of range, with its route, from `readings` into
     // a new database `destination` of the same container and version; returns the number of meters
     // copied. No file is created when there are none. THROWS RuntimeError when a meter names a route
     // the database does not have or the file cannot be written.
     std::int32_t BuildExceptionReRead(clsZAV& readings, const std::filesystem::path& destination);
-    // One output line for the current map (which says fixed or delimited), defaults reported while
-    // FirstRecord is set.
-    std::string AssembleFixed(const Values& InValues);
-    std::string AssembleDelimited(const Values& InValues);
 
     // A flat re-read list from the host (ReReadSource, map ReReadMap) into the re-read database
     // ReReadDestination: every meter on one route "REREAD", validated and written as the route
     // conversion does, without index or configuration records. True when a usable database was written.
     bool ConvertReRead();
 
-    // The re-read database of the exceptions, with its questions and notices, built into `outputs`;
-    // `install` tells whether a unit is to be given it once the run's files are in place. False when
-    // it was declined or failed.
-    bool WriteExceptionReRead(OutputBatch& outputs, bool& install);
+    // The re-read database of the exceptions of `run`'s readings database (opened here when no converter
+    // left it open), with its questions and notices, built into `outputs`; `install` tells whether a unit
+    // is to be given it once the run's files are in place. False when it was declined or failed.
+    bool WriteExceptionReRead(ReadingConversion& run, OutputBatch& outputs, bool& install);
 
     // The first two outputs of the reading run (upload file, and orphan file and re-read database when
     // set up) that name one file, as the "Error: " line that refuses them; empty when there are none.
     std::string OutputCollision() const;
-
-    std::int32_t FileVersion = 0;        // the readings database's schema version
-    std::unique_ptr<clsZAV> ReadingZAV;  // the readings database, opened by the format converter
-    bool FirstRecord = false;            // until the reading converter's first meter record is done
 
     // ---- Pieces every route converter uses ----
     // The duplicate meter-tag check: true (and both log lines, the second naming the meter's address

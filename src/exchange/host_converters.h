@@ -3,6 +3,8 @@
 // (record types, layouts, files) are the hostformats module's.
 #pragma once
 
+#include <cstdint>
+
 namespace zav {
 
 class clsExchange;
@@ -13,9 +15,9 @@ class clsExchange;
 bool ConvertRouteMVRS(clsExchange& ex);
 bool ConvertRouteE5K(clsExchange& ex);
 
-// The readings database (ReadingSource, read with the driver's FileVersion) into an MVRS or E5000 upload
+// The readings database (ReadingSource, read with schema `fileVersion`) into an MVRS or E5000 upload
 // file (ReadingDestination). True when the whole database was converted and every value fitted its field.
-bool ConvertReadingMVRS(clsExchange& ex);
-bool ConvertReadingE5K(clsExchange& ex);
+bool ConvertReadingMVRS(clsExchange& ex, std::int32_t fileVersion);
+bool ConvertReadingE5K(clsExchange& ex, std::int32_t fileVersion);
 
 }  // namespace zav

@@ -27,9 +27,8 @@ class MeterSink {
     // number, account) under its route ordinal; when the route ordinal changes, writes the previous
     // route's index records (when the conversion creates indexes). The end marker (route ordinal 0,
     // position 0, empty texts) writes the last route's records and discards the collectors.
-    virtual void Index(std::int16_t routeOrdinal, std::int16_t position, std::string_view tag,
-                       std::string_view serial, std::string_view billingName, std::string_view address,
-                       std::string_view account) = 0;
+    virtual void Index(std::int16_t routeOrdinal, std::int16_t position, std::string_view tag, std::string_view serial,
+                       std::string_view billingName, std::string_view address, std::string_view account) = 0;
 };
 
 // The sink that writes each meter and runs its index step at once, into the route database `ex` holds

@@ -8,18 +8,18 @@
 
 namespace zav {
 
-bool clsExchange::ConvertOrphanFlat(std::int32_t fileVersion) {
+bool clsExchange::ConvertOrphanFlat(const ReadingConversion& run) {
     // Orphan files collect the orphans of every run unless the settings ask for a fresh file.
     FileWriter out(SettingPath(OrphanDestination),
                    OrphanReplace != 0 ? FileWriter::Mode::Replace : FileWriter::Mode::Append, OrphanDestination);
     clsZAV db;
-    db.SetVersion(fileVersion);
+    db.SetVersion(run.FileVersion);
     db.OpenZAV(SettingPath(ReadingSource));
     RecordAssembler assembler(ExchMap);
     while (db.ReadData()) {
         SetProgressButton(255, db.Position255());
         if (db.RecType() != kRecOrphan) continue;
-        out.Write(assembler.Assemble(db.GetValues(), FirstRecord));
+        out.Write(assembler.Assemble(db.GetValues(), run.FirstRecord));
     }
     out.Close();
     return true;

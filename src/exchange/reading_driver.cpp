@@ -91,7 +91,7 @@ class ReadingRun {
             AddLog(CouldNotReadZAV(source));
             return false;
         }
-        ex_.FileVersion = *version;
+        state_.FileVersion = *version;
         return true;
     }
 
@@ -106,11 +106,11 @@ class ReadingRun {
         AddLog(StartLine("Reading"));
         switch (ex_.ExchMap.MapType()) {
             case kMapMVRS:
-                return RunConverter([&] { return ConvertReadingMVRS(ex_); });
+                return RunConverter([&] { return ConvertReadingMVRS(ex_, state_.FileVersion); });
             case kMapE5000:
-                return RunConverter([&] { return ConvertReadingE5K(ex_); });
+                return RunConverter([&] { return ConvertReadingE5K(ex_, state_.FileVersion); });
             default:  // Fixed or Delimited: the type was checked with the map
-                return RunConverter([&] { return ex_.ConvertReadingFlat(ex_.FileVersion); });
+                return RunConverter([&] { return ex_.ConvertReadingFlat(state_); });
         }
     }
 
@@ -125,7 +125,7 @@ class ReadingRun {
         if (!orphanLadder_.LoadMap("Using map ") || !orphanLadder_.CheckMap(RunLadder::MapCheck::kRefuseOthers))
             return false;
         AddLog(StartLine("Orphan"));
-        if (!RunConverter([&] { return ex_.ConvertOrphanFlat(ex_.FileVersion); })) result = false;
+        if (!RunConverter([&] { return ex_.ConvertOrphanFlat(state_); })) result = false;
         if (const fs::path written = OutputBatch::Current(orphans); FileExists(written))
             AddLog("Notice: File " + ex_.OrphanDestination + " now contains " + std::to_string(SizeOf(written)) +
                    " bytes.");
@@ -146,6 +146,11 @@ class ReadingRun {
             AddLog("Install Cancelled without selecting unit");
     }
 
+    // The re-read database of the exceptions (clsExchange::WriteExceptionReRead).
+    bool WriteExceptionReRead(OutputBatch& outputs, bool& install) {
+        return ex_.WriteExceptionReRead(state_, outputs, install);
+    }
+
     // A run that ends early or false after writing says that its files were dropped.
     static bool DropOutputs(const OutputBatch& outputs) {
         if (outputs.Pending() > 0) AddLog("Notice: No output file was changed: the conversion did not succeed");
@@ -156,6 +161,10 @@ class ReadingRun {
     clsExchange& ex_;
     RunLadder ladder_;
     RunLadder orphanLadder_;
+    // The version, the readings database and the first-record flag; the database is released with the
+    // run, whatever happens. The flag is set only by the flat converter: after a host-format run the
+    // orphans warn nothing.
+    ReadingConversion state_;
 };
 
 void LogReadingClosingLines() {
@@ -166,12 +175,6 @@ void LogReadingClosingLines() {
 }  // namespace
 
 bool clsExchange::ConvertReading() {
-    struct Release {  // whatever happens, the readings database is released at the end
-        clsExchange& x;
-        ~Release() { x.ReadingZAV.reset(); }
-    } release{*this};
-
-    FirstRecord = false;  // only the flat converter sets it: after a host-format run the orphans warn nothing
     // The upload, orphan and re-read files of the run are put in place together once it has succeeded;
     // a run that fails leaves every one of them as it was.
     OutputBatch outputs;
@@ -182,7 +185,7 @@ bool clsExchange::ConvertReading() {
         bool result = run.WriteUpload();
         if (OrphanConvert != 0 && !run.WriteOrphans(result)) return ReadingRun::DropOutputs(outputs);
         bool installReRead = false;
-        if (AutoReRead != 0) result = WriteExceptionReRead(outputs, installReRead) && result;
+        if (AutoReRead != 0) result = run.WriteExceptionReRead(outputs, installReRead) && result;
         run.PutOutputsInPlace(outputs, result, installReRead);
         LogReadingClosingLines();
         return result;
@@ -214,27 +217,27 @@ std::string clsExchange::OutputCollision() const {
     return "";
 }
 
-bool clsExchange::WriteExceptionReRead(OutputBatch& outputs, bool& install) {
+bool clsExchange::WriteExceptionReRead(ReadingConversion& run, OutputBatch& outputs, bool& install) {
     AddLog("Writing Exceptions for Re-Read to " + ReReadDestination);
     const fs::path destination = SettingPath(ReReadDestination);
     const bool replacing = FileExists(destination);
     if (!ConfirmOverwrite(destination, "ReRead Destination", ReReadDestination)) return false;
     // The format converter keeps the database open for this step; a converter that failed before
     // opening it (or a host-format one) leaves it to be opened here.
-    if (!ReadingZAV) {
+    if (!run.ReadingZAV) {
         auto db = std::make_unique<clsZAV>();
-        db->SetVersion(FileVersion);
+        db->SetVersion(run.FileVersion);
         try {
             db->OpenZAV(SettingPath(ReadingSource));
         } catch (const RuntimeError& e) {
             AddLog(e.Description());  // CouldNotReadZAV(source)
             return false;
         }
-        ReadingZAV = std::move(db);
+        run.ReadingZAV = std::move(db);
     }
     std::int32_t count = 0;
     try {
-        count = BuildExceptionReRead(*ReadingZAV, destination);
+        count = BuildExceptionReRead(*run.ReadingZAV, destination);
     } catch (const RuntimeError& e) {
         AddLog(e.Description());
         return false;
