@@ -1,7 +1,8 @@
 // Where a route conversion's meter records go: appended to the route database, each followed by its
 // index step. One sink does it at once on the converter's thread (DirectMeterSink), the other hands the
 // work to a thread that writes behind the converter (WriteBehind, write_behind.h). The converters give
-// every meter to clsExchange::Meters(), whichever sink that is, so none asks whether a worker runs.
+// every meter to their run's Meters() (RouteRun, exchange.h), whichever sink that is, so none asks
+// whether a worker runs.
 #pragma once
 
 #include <cstdint>
@@ -11,7 +12,7 @@
 
 namespace zav {
 
-class clsExchange;
+class RouteRun;
 class MeterRecordBuilder;
 struct MeterIndexSpans;
 
@@ -31,12 +32,12 @@ class MeterSink {
                        std::string_view billingName, std::string_view address, std::string_view account) = 0;
 };
 
-// The sink that writes each meter and runs its index step at once, into the route database `ex` holds
-// at the time (none: the index step only collects) with `ex`'s index builder. A key left out of the
-// index sets the conversion's warnings flag.
+// The sink that writes each meter and runs its index step at once, into the route database `run` holds
+// at the time (none: the index step only collects) with `run`'s index builder. A key left out of the
+// index sets the run's warnings flag.
 class DirectMeterSink final : public MeterSink {
   public:
-    explicit DirectMeterSink(clsExchange& ex) : ex_(ex) {}
+    explicit DirectMeterSink(RouteRun& run) : run_(run) {}
 
     void Meter(std::string_view record, const MeterIndexSpans& spans, const MeterRecordBuilder& layout,
                std::int16_t routeOrdinal, std::int16_t position, std::optional<std::string_view> tag) override;
@@ -44,7 +45,7 @@ class DirectMeterSink final : public MeterSink {
                std::string_view billingName, std::string_view address, std::string_view account) override;
 
   private:
-    clsExchange& ex_;
+    RouteRun& run_;
     std::string tagText_;  // a meter tag that is a number, as text
 };
 

@@ -22,8 +22,8 @@ namespace {
 constexpr long kProgressBlock = 128;
 }
 
-bool clsExchange::PrepareReRead() {
-    CreateIndexes = true;
+bool clsExchange::PrepareReRead(RouteRun& run) {
+    run.CreateIndexes = true;
     RunLadder ladder(*this,
                      {"ReRead Source", ReReadSource, "ReRead Destination", ReReadDestination, "ReRead Conversion Map",
                       ReReadMap, kMapReRead},
@@ -33,17 +33,17 @@ bool clsExchange::PrepareReRead() {
         return false;
     if (!ladder.AskPrompts()) return false;
     // The question is asked as for a route database, though a re-read database gets no index records.
-    SettleIndexControl();
+    SettleIndexControl(run);
     const std::time_t now = Now();
     AddLog("ReRead Conversion Starting " + ShortTime(now) + " " + ShortDate(now));
-    State.Reset();
+    run.State.Reset();
     return true;
 }
 
-bool clsExchange::ConvertReReadList() {
+bool clsExchange::ConvertReReadList(RouteRun& run) {
     const fs::path sourcePath = SettingPath(ReReadSource);
-    ResolveRouteFields();
-    const std::int16_t route = State.Routes.AddRoute("REREAD");
+    ResolveRouteFields(run);
+    const std::int16_t route = run.State.Routes.AddRoute("REREAD");
 
     // Every line of the list is one meter of the route.
     std::int32_t lines = 0;
@@ -54,79 +54,79 @@ bool clsExchange::ConvertReReadList() {
         blocks = static_cast<long>((source.Size() + kProgressBlock - 1) / kProgressBlock);
         std::string_view line;  // in the stream's buffer, until the next line
         while (source.ReadLine(line)) {
-            State.Routes.CountMeter(route);
+            run.State.Routes.CountMeter(route);
             CountUp(announced);
             ++lines;
         }
     }
 
-    RouteZAV = std::make_unique<clsZAV>();
+    run.RouteZAV = std::make_unique<clsZAV>();
     const std::int16_t version = LookupFileVersion(kVersionMajor, kVersionMinor);
-    RouteZAV->SetVersion(version);
+    run.RouteZAV->SetVersion(version);
     const int containerType = ReReadZAVType == "PRC" || ReReadZAVType == "PDB" ? kContainerPDB : kContainerVFS;
     std::int16_t created = -1;
     try {
-        created = RouteZAV->CreateZAV(SettingPath(ReReadDestination), containerType, State.Routes.Count() + lines + 1);
+        created = run.RouteZAV->CreateZAV(SettingPath(ReReadDestination), containerType,
+                                          run.State.Routes.Count() + lines + 1);
     } catch (const RuntimeError& e) {
         AddLog(ErrorLine(e.Description()));  // which file, and why
     }
     if (created != 0) {
         AddLog("Error: Could not Create ReRead ZAV File");
-        RouteZAV.reset();
+        run.RouteZAV.reset();
         return false;
     }
-    WriteRouteHeader(*RouteZAV, State.Routes.Count(), announced, ReReadSource, version, Now());
-    WriteRouteRecords(*RouteZAV, State.Routes);
+    WriteRouteHeader(*run.RouteZAV, run.State.Routes.Count(), announced, ReReadSource, version, Now());
+    WriteRouteRecords(*run.RouteZAV, run.State.Routes);
 
     AutoNumber = 0;
-    const RouteFieldIndex& at = *routeFields_;
-    MeterRecordWriter meters(*RouteZAV, at, Advanced());
+    const RouteFieldIndex& at = *run.Fields;
+    MeterRecordWriter meters(*run.RouteZAV, at, Advanced());
     RouteFields rec;
     const RouteLinePlan plan(ExchMap);
     TextFileStream source(sourcePath);
     std::string_view line;  // in the stream's buffer, until the next line
     while (source.ReadLine(line)) {
         SetProgressButton(blocks, static_cast<long>(source.Position()) / kProgressBlock);
-        ++State.InputLines;
+        ++run.State.InputLines;
         ParseRouteLine(plan, {ReadTypeLetter, AutoNumber}, line, rec);
-        if (!ValidateRouteLine(rec)) return false;
+        if (!ValidateRouteLine(run, rec)) return false;
         meters.Write(rec, route, ReadTypeOfLetter(ReadTypeLetter));
-        ++State.MetersWritten;
+        ++run.State.MetersWritten;
     }
 
-    if (State.Problems) {
+    if (run.State.Problems) {
         AddLog("Problems encountered; Route file unusable");
         return false;
     }
-    if (State.MetersWritten == 0) {
+    if (run.State.MetersWritten == 0) {
         AddLog("The ReReadZAV contains no meter records. The ReReadZAV file is unusable.");
         return false;
     }
-    AddLog(std::to_string(State.MetersWritten) + " meters written to ReRead ZAV File");
+    AddLog(std::to_string(run.State.MetersWritten) + " meters written to ReRead ZAV File");
     // The database is complete only once closed: closed before a unit is given it.
-    RouteZAV->CloseZAV();
-    RouteZAV.reset();
+    run.RouteZAV->CloseZAV();
+    run.RouteZAV.reset();
     if (AutoInstallApplies(ReReadZAVType, AutoInstall) &&
         !InstallPRC(ReReadDestination, {AutoInstallUnit, AutoInstallPrompt != 0, AutoInstallLeave != 0}, HomeFolder)) {
         AddLog("Install Cancelled without selecting unit");
-        State.Warnings = true;
+        run.State.Warnings = true;
     }
-    AddLog(State.Warnings ? "ReRead Conversion Finished with Warnings" : "ReRead Conversion Finished");
+    AddLog(run.State.Warnings ? "ReRead Conversion Finished with Warnings" : "ReRead Conversion Finished");
     AddLog("");
     return true;
 }
 
 bool clsExchange::ConvertReRead() {
+    // The database (an unclosed one is dropped) and the conversion state are released with the run.
+    RouteRun run(*this);
     bool result = false;
     try {
-        if (PrepareReRead()) result = ConvertReReadList();
+        if (PrepareReRead(run)) result = ConvertReReadList(run);
     } catch (const std::exception& e) {
-        ReportRunError(e, State.InputLines);
+        ReportRunError(e, run.State.InputLines);
         result = false;
     }
-    // Release the database (an unclosed one is dropped) and the conversion state.
-    RouteZAV.reset();
-    State.DuplicateTags.Clear();
     return result;
 }
 

@@ -22,17 +22,17 @@
 namespace zav {
 
 class clsAdvanced;
-class clsExchange;
 class MeterRecordBuilder;
 class RouteIndexBuilder;
+class RouteRun;
 class ScopedFrontend;
 
-// The meter sink behind a worker: `ex`'s meters are sent to it while it runs.
+// The meter sink behind a worker: `run`'s meters are sent to it while it runs.
 class WriteBehind final : public MeterSink {
   public:
-    // Starts the worker for `ex`'s route database (REQUIRES: created) and its index step, and sends
-    // ex.Meters() to it.
-    explicit WriteBehind(clsExchange& ex);
+    // Starts the worker for `run`'s route database (REQUIRES: created) and its index step, and sends
+    // run.Meters() to it.
+    explicit WriteBehind(RouteRun& run);
     // Waits for the worker if Finish was not called (an error it met is then dropped: this only happens
     // while another error unwinds).
     ~WriteBehind();
@@ -49,7 +49,7 @@ class WriteBehind final : public MeterSink {
     void Log(std::string_view line);
     // Waits until everything handed over is done and its log lines are written.
     void Sync();
-    // Sync, then stops the worker and sends `ex`'s meters back to its direct sink. THROWS what the
+    // Sync, then stops the worker and sends `run`'s meters back to its direct sink. THROWS what the
     // worker met first (State.InputLines then says the line it came from): the converter would have
     // met it there without the worker. Later calls do nothing.
     void Finish();
@@ -88,7 +88,7 @@ class WriteBehind final : public MeterSink {
     class OrderedLog;
     friend class OrderedLog;
 
-    clsExchange& ex_;
+    RouteRun& run_;
     RouteIndexBuilder* index_ = nullptr;
     const clsAdvanced* advanced_ = nullptr;
     Batch filling_;
@@ -106,11 +106,11 @@ class WriteBehind final : public MeterSink {
     std::thread worker_;
 };
 
-// Runs `body()` with a WriteBehind for `ex`: the worker is finished before the result (or an error)
+// Runs `body()` with a WriteBehind for `run`: the worker is finished before the result (or an error)
 // leaves, and an error the worker met earlier comes first.
 template <typename Body>
-auto WithWriteBehind(clsExchange& ex, Body&& body) {
-    WriteBehind behind(ex);
+auto WithWriteBehind(RouteRun& run, Body&& body) {
+    WriteBehind behind(run);
     try {
         auto result = body();
         behind.Finish();

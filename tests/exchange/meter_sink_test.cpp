@@ -27,10 +27,11 @@ TEST(MeterSink, DirectAndBehindAWorkerWriteTheSameDatabase) {
     for (bool behind : {false, true}) {
         const auto file = dir / (behind ? "behind.pdb" : "direct.pdb");
         clsExchange ex(store);
-        ex.RouteZAV = std::make_unique<clsZAV>();
-        ex.RouteZAV->SetVersion(3);
-        ASSERT_EQ(ex.RouteZAV->CreateZAV(file, kContainerPDB, 1300), 0);
-        MeterRecordBuilder layout(*ex.RouteZAV);
+        RouteRun run(ex);
+        run.RouteZAV = std::make_unique<clsZAV>();
+        run.RouteZAV->SetVersion(3);
+        ASSERT_EQ(run.RouteZAV->CreateZAV(file, kContainerPDB, 1300), 0);
+        MeterRecordBuilder layout(*run.RouteZAV);
         const ZAVFieldIndex& z = layout.Fields();
         // More meters than the worker takes in one batch, over three routes (one visited twice), some
         // with the tag given instead of the record's.
@@ -47,23 +48,23 @@ TEST(MeterSink, DirectAndBehindAWorkerWriteTheSameDatabase) {
                 layout.SetText(z.ServiceUniqueID, "A" + std::to_string(i));
                 const std::string_view record = layout.Lay();
                 const std::string tag = "T" + std::to_string(i);
-                ex.Meters().Meter(record, layout.IndexSpans(), layout, ordinal, static_cast<std::int16_t>(i % 400),
-                                  i % 7 == 0 ? std::optional<std::string_view>(tag) : std::nullopt);
+                run.Meters().Meter(record, layout.IndexSpans(), layout, ordinal, static_cast<std::int16_t>(i % 400),
+                                   i % 7 == 0 ? std::optional<std::string_view>(tag) : std::nullopt);
             }
             return true;
         };
-        MeterSink* const direct = &ex.Meters();
+        MeterSink* const direct = &run.Meters();
         if (behind)
-            EXPECT_TRUE(WithWriteBehind(ex, [&] {
-                EXPECT_NE(&ex.Meters(), direct) << "the worker takes the meters while it runs";
+            EXPECT_TRUE(WithWriteBehind(run, [&] {
+                EXPECT_NE(&run.Meters(), direct) << "the worker takes the meters while it runs";
                 return meters();
             }));
         else
             EXPECT_TRUE(meters());
-        EXPECT_EQ(&ex.Meters(), direct) << "the direct sink again once the worker finished";
-        ex.Meters().Index(0, 0, "", "", "", "", "");
-        ex.RouteZAV->CloseZAV();
-        ex.RouteZAV.reset();
+        EXPECT_EQ(&run.Meters(), direct) << "the direct sink again once the worker finished";
+        run.Meters().Index(0, 0, "", "", "", "", "");
+        run.RouteZAV->CloseZAV();
+        run.RouteZAV.reset();
     }
     const std::string direct = ReadFileBytes(dir / "direct.pdb");
     EXPECT_EQ(direct, ReadFileBytes(dir / "behind.pdb"));
