@@ -107,8 +107,8 @@ struct Fixture {
 void ReadingConvertFixed(benchmark::State& state) {
     Fixture f;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(f.ex.ConvertReadingFlat(zav::kZAVCurrentVersion));
-        f.ex.ReadingZAV.reset();
+        zav::ReadingConversion run{zav::kZAVCurrentVersion};
+        benchmark::DoNotOptimize(f.ex.ConvertReadingFlat(run));
     }
     state.SetItemsProcessed(state.iterations() * kMeters);
     state.counters["upload_bytes"] = static_cast<double>(fs::file_size(f.dir / "upload.txt"));
@@ -118,7 +118,8 @@ void ReadingConvertFixed(benchmark::State& state) {
 // The floor: the database's bytes read and the upload file's bytes written, nothing else.
 void ReadingConvertIOFloor(benchmark::State& state) {
     Fixture f;
-    f.ex.ConvertReadingFlat(zav::kZAVCurrentVersion);
+    zav::ReadingConversion run{zav::kZAVCurrentVersion};
+    f.ex.ConvertReadingFlat(run);
     const std::string upload = zav::ReadFileBytes(f.dir / "upload.txt");
     for (auto _ : state) {
         benchmark::DoNotOptimize(zav::ReadFileBytes(f.dir / "ReadingZAV.pdb").size());

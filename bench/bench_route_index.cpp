@@ -28,16 +28,17 @@ void BM_IndexStep30000(benchmark::State& state) {
     }
     for (auto _ : state) {
         zav::clsExchange ex(store);
-        ex.RouteZAV = std::make_unique<zav::clsZAV>();
-        ex.RouteZAV->SetVersion(3);
-        ex.RouteZAV->CreateZAV(dir / "route.pdb", 1, 1000);
+        zav::RouteRun run(ex);
+        run.RouteZAV = std::make_unique<zav::clsZAV>();
+        run.RouteZAV->SetVersion(3);
+        run.RouteZAV->CreateZAV(dir / "route.pdb", 1, 1000);
         for (int i = 0; i < kMeters; ++i) {
             const auto& m = meters[i];
-            ex.IndexStep(static_cast<std::int16_t>(i / (kMeters / kRoutes) + 1), static_cast<std::int16_t>(i), m[0],
-                         m[1], m[2], m[3], m[4]);
+            run.Meters().Index(static_cast<std::int16_t>(i / (kMeters / kRoutes) + 1), static_cast<std::int16_t>(i),
+                               m[0], m[1], m[2], m[3], m[4]);
         }
-        ex.IndexStep(0, 0, "", "", "", "", "");
-        ex.RouteZAV.reset();
+        run.Meters().Index(0, 0, "", "", "", "", "");
+        run.RouteZAV.reset();
     }
     zav::ReleaseSharedAdvanced();
     state.SetItemsProcessed(state.iterations() * kMeters);

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <string>
 
+#include "core/errors.h"
 #include "core/file_io.h"
 #include "core/frontend.h"
 #include "exchange/exchange.h"
@@ -69,7 +70,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fs::remove(s.home / "RouteZAV.pdb", ec);
     if (s.exchange->ConvertRoute()) {
         zav::clsZAV db;
-        if (db.OpenZAVWithFileVersion(s.home / "RouteZAV.pdb")) __builtin_trap();
+        try {
+            db.OpenZAVWithFileVersion(s.home / "RouteZAV.pdb");
+        } catch (const zav::RuntimeError&) {
+            __builtin_trap();  // a database the conversion called written must open
+        }
         if (!db.ReadData() || db.RecType() != zav::kRecHeader) __builtin_trap();
         (void)s.exchange->ConvertReading();
     }

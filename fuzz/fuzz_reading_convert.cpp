@@ -84,22 +84,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!version) return 0;
 
     x.ExchMap = s.upload;
+    zav::ReadingConversion run{*version};
     try {
-        (void)x.ConvertReadingFlat(*version);
+        (void)x.ConvertReadingFlat(run);
     } catch (const zav::RuntimeError&) {
     }
-    if (x.ReadingZAV) {
+    if (run.ReadingZAV) {
         try {
-            (void)x.BuildExceptionReRead(*x.ReadingZAV, s.dir / "reread.pdb");
+            (void)x.BuildExceptionReRead(*run.ReadingZAV, s.dir / "reread.pdb");
         } catch (const zav::RuntimeError&) {
         }
-        x.ReadingZAV.reset();
+        run.ReadingZAV.reset();
         std::error_code ec;
         fs::remove(s.dir / "reread.pdb", ec);
     }
     x.ExchMap = s.orphans;
     try {
-        (void)x.ConvertOrphanFlat(*version);
+        (void)x.ConvertOrphanFlat(run);
     } catch (const zav::RuntimeError&) {
     }
     return 0;

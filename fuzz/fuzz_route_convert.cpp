@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <string>
 
+#include "core/errors.h"
 #include "core/file_io.h"
 #include "core/frontend.h"
 #include "exchange/exchange.h"
@@ -69,7 +70,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     zav::WriteFileBytes(s.home / "route.txt", std::string_view(reinterpret_cast<const char*>(data) + 1, size - 1));
     if (s.exchange->ConvertRoute()) {
         zav::clsZAV db;
-        if (db.OpenZAVWithFileVersion(s.home / "RouteZAV.pdb")) __builtin_trap();
+        try {
+            db.OpenZAVWithFileVersion(s.home / "RouteZAV.pdb");
+        } catch (const zav::RuntimeError&) {
+            __builtin_trap();  // a database the conversion called written must open
+        }
         if (!db.ReadData() || db.RecType() != zav::kRecHeader) __builtin_trap();
     }
     return 0;

@@ -11,7 +11,8 @@ fi
 report=$(mktemp)
 trap 'rm -f "$report"' EXIT
 if ! clang-format --dry-run --Werror "${files[@]}" 2>"$report"; then
-    grep -o '^[^:]*:[0-9]*' "$report" | sort -u -t: -k1,1 | sed 's/^/not formatted: /' >&2
+    sed -nE 's/^([^ :]+:[0-9]+):[0-9]+: (warning|error).*/\1/p' "$report" | sort -u -t: -k1,1 |
+        sed 's/^/not formatted: /' >&2
     echo "Run scripts/check-format.sh --fix to format them." >&2
     exit 1
 fi

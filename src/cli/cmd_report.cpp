@@ -118,8 +118,10 @@ class ReportCommand final : public Command {
         {
             // A database that cannot be read, or is damaged, is refused before anything is asked.
             clsZAV db;
-            if (db.OpenZAVWithFileVersion(readings_)) {
-                AddLog(CouldNotReadZAV(readings_));
+            try {
+                db.OpenZAVWithFileVersion(readings_);
+            } catch (const RuntimeError& e) {
+                AddLog(e.Description());  // CouldNotReadZAV(readings_)
                 return kExitFailed;
             }
             if (!CheckReadingsWhole(db)) return kExitFailed;

@@ -15,6 +15,7 @@
 #include "core/number_columns.h"
 #include "core/values.h"
 #include "exchange/exchange_settings.h"
+#include "exchange/meter_sink.h"
 #include "exchange/route_state.h"
 #include "maps/exch_map.h"
 #include "maps/map_use.h"
@@ -23,14 +24,11 @@
 namespace zav {
 
 class clsAdvanced;
+class clsExchange;
 class clsZAV;
 class OutputBatch;
-class MeterRecordBuilder;
-struct MeterIndexSpans;
 class RouteIndexBuilder;
-class WriteBehind;
 struct RouteFieldIndex;
-struct ZAVFieldIndex;
 
 // One parsed route line: one typed value per map field, in map order (field number = index + 1).
 using RouteFields = std::vector<Value>;
@@ -100,6 +98,49 @@ class RouteLinePlan {
 bool ParseRouteLine(const RouteLinePlan& plan, RouteLineState state, std::string_view line, RouteFields& out,
                     bool constantsHeld = false);
 
+// One route or re-read conversion's state, made by its driver and handed to the converter of the map's
+// type: the database being written, the positions of the map's fields, the conversion state, the index
+// builder and where the meters go. Released with the run (an unclosed database is dropped).
+class RouteRun {
+  public:
+    // The index step reads the advanced options of `ex` (its tokens, when it first runs).
+    explicit RouteRun(clsExchange& ex);
+    ~RouteRun();
+    RouteRun(const RouteRun&) = delete;
+    RouteRun& operator=(const RouteRun&) = delete;
+
+    std::unique_ptr<clsZAV> RouteZAV;         // the route database being written
+    bool CreateIndexes = true;                // whether index records are written
+    std::int16_t IndexRecordCounter = 0;      // meter position handed to the index step
+    ConversionState State;                    // routes, tags, counters and flags (route_state.h)
+    std::unique_ptr<RouteFieldIndex> Fields;  // the map's fields, by clsExchange::ResolveRouteFields
+
+    // Where the meters go (meter_sink.h): appended to RouteZAV with their index step at once, or by the
+    // worker of WithWriteBehind while one runs. Index records are written only when CreateIndexes is set.
+    MeterSink& Meters() { return *meters_; }
+    // Sends the meters to `sink` from now on; nullptr: appended at once again. (WriteBehind while it runs.)
+    void SendMetersTo(MeterSink* sink) { meters_ = sink != nullptr ? sink : &direct_; }
+    // The index step's collectors, kept from one meter to the next (made on first use).
+    RouteIndexBuilder& IndexBuilder();
+    // The program's advanced options (clsExchange::Advanced).
+    clsAdvanced& Advanced();
+
+  private:
+    clsExchange& ex_;
+    std::unique_ptr<RouteIndexBuilder> index_;
+    DirectMeterSink direct_{*this};
+    MeterSink* meters_ = &direct_;  // direct_, or the worker while one runs
+};
+
+// One reading conversion's state, made by ConvertReading and handed to its converters: the readings
+// database's schema version, the database as the flat converter opened it (kept open for the re-read
+// step), and whether that converter's first meter record is still to come (its defaults are reported).
+struct ReadingConversion {
+    std::int32_t FileVersion = 0;
+    std::unique_ptr<clsZAV> ReadingZAV;
+    bool FirstRecord = false;
+};
+
 class clsExchange : public ExchangeSettings {
   public:
     explicit clsExchange(RegistryStore& store);
@@ -156,12 +197,7 @@ class clsExchange : public ExchangeSettings {
     // The program's shared advanced options store (created and loaded on first use).
     clsAdvanced& Advanced();
 
-    // ---- Route conversion state: reset by the route driver, filled by the route converters ----
-    std::unique_ptr<clsZAV> RouteZAV;     // the route database being written
-    bool CreateIndexes = true;            // whether index records are written
-    std::int16_t IndexRecordCounter = 0;  // meter position handed to the index step
-    ConversionState State;                // routes, tags, counters and flags (route_state.h)
-
+    // ---- Route conversion: the driver makes a RouteRun and hands it to the converter of the map's type ----
     // Converts RouteSource into the route database RouteDestination with the map RouteMap: checks the
     // settings, asks what it must (overwrite, prompted fields, indexes), runs the converter of the map's
     // type, appends the index end and the configuration records, logs the outcome and, when set up,
@@ -169,124 +205,93 @@ class clsExchange : public ExchangeSettings {
     bool ConvertRoute();
     // The converter of flat route files (map types 1 and 2), on the state the driver prepared. True when
     // the whole source was converted without problems. THROWS RuntimeError (overflows, write failures).
-    bool ConvertRouteFlat();
+    bool ConvertRouteFlat(RouteRun& run);
     // Checks one parsed line: 0 accepted, 1 accepted with messages (logged), 3 the conversion must stop.
-    // REQUIRES: ResolveRouteFields() since the current map was loaded.
-    std::int16_t ValidateRoute(const RouteFields& rec);
-    std::int16_t ValidateRoute(const Values& rec);  // a record of ParseRoute, in map order
-    // Validates a parsed route line and notes the result in the conversion state: 1 sets the warnings
-    // flag, 2 the problems flag. False for 3, which ends the conversion (the validation logged why).
-    bool ValidateRouteLine(const RouteFields& rec);
-    // Finds the fields a route converter reads in the current map, once per conversion.
+    // REQUIRES: ResolveRouteFields(run) since the current map was loaded.
+    std::int16_t ValidateRoute(RouteRun& run, const RouteFields& rec);
+    // Validates a parsed route line and notes the result in the run's state: 1 sets the warnings flag,
+    // 2 the problems flag. False for 3, which ends the conversion (the validation logged why).
+    bool ValidateRouteLine(RouteRun& run, const RouteFields& rec);
+    // Finds the fields a route converter reads in the current map into run.Fields, once per conversion.
     // THROWS RuntimeError(457) when a field name occurs twice, 5 when one of them is missing.
-    void ResolveRouteFields();
-    // The fields found by ResolveRouteFields.
-    const RouteFieldIndex& RouteFieldsOfMap() const { return *routeFields_; }
+    void ResolveRouteFields(RouteRun& run);
     // The paths of the settings: stored relative paths resolve against the home folder.
     std::filesystem::path SettingPath(const std::string& setting) const;
 
-    // The index step, once per meter written: collects the meter's search keys (owner and address
-    // words, tag, serial number, account) under its route ordinal; when the route ordinal changes,
-    // writes the previous route's index records (when CreateIndexes is set). The end marker (route
-    // ordinal 0, position 0, empty texts) writes the last route's records and discards the collectors.
-    void IndexStep(std::int16_t routeOrdinal, std::int16_t position, std::string_view tag, std::string_view serial,
-                   std::string_view billingName, std::string_view address, std::string_view account);
-    // Appends the configuration records from the advanced options store to RouteZAV, in the order
-    // logins, skips, changeouts, alerts.
-    void WriteConfigurationRecords();
+    // Appends the configuration records from the advanced options store to run.RouteZAV (none without
+    // one), in the order logins, skips, changeouts, alerts.
+    void WriteConfigurationRecords(RouteRun& run);
 
     // ---- Reading conversion (readings database -> upload, orphan and re-read files) ----
     // The whole convert-readings run: checks the settings, reads the file version, loads the reading
     // map, runs the converter for its type, then the orphan and automatic re-read steps.
     bool ConvertReading();
-    // The flat upload file from the readings database, read with schema `FileVersion`. True when it ran
-    // to the end. THROWS RuntimeError when a file cannot be opened or written or the database is damaged.
-    bool ConvertReadingFlat(std::int32_t FileVersion);
+    // The flat upload file from the readings database, read with schema `run.FileVersion` and left open
+    // in `run.ReadingZAV`. True when it ran to the end. THROWS RuntimeError when a file cannot be opened
+    // or written or the database is damaged.
+    bool ConvertReadingFlat(ReadingConversion& run);
     // The orphan readings (records of type 3) appended to, or replacing, the orphan file.
     // THROWS RuntimeError as ConvertReadingFlat.
-    bool ConvertOrphanFlat(std::int32_t FileVersion);
+    bool ConvertOrphanFlat(const ReadingConversion& run);
     // Copies every meter whose reading is missing or out of range, with its route, from `readings` into
     // a new database `destination` of the same container and version; returns the number of meters
     // copied. No file is created when there are none. THROWS RuntimeError when a meter names a route
     // the database does not have or the file cannot be written.
     std::int32_t BuildExceptionReRead(clsZAV& readings, const std::filesystem::path& destination);
-    // One output line for the current map (which says fixed or delimited), defaults reported while
-    // FirstRecord is set.
-    std::string AssembleFixed(const Values& InValues);
-    std::string AssembleDelimited(const Values& InValues);
 
     // A flat re-read list from the host (ReReadSource, map ReReadMap) into the re-read database
     // ReReadDestination: every meter on one route "REREAD", validated and written as the route
     // conversion does, without index or configuration records. True when a usable database was written.
     bool ConvertReRead();
 
-    // The re-read database of the exceptions, with its questions and notices, built into `outputs`;
-    // `install` tells whether a unit is to be given it once the run's files are in place. False when
-    // it was declined or failed.
-    bool WriteExceptionReRead(OutputBatch& outputs, bool& install);
+    // The re-read database of the exceptions of `run`'s readings database (opened here when no converter
+    // left it open), with its questions and notices, built into `outputs`; `install` tells whether a unit
+    // is to be given it once the run's files are in place. False when it was declined or failed.
+    bool WriteExceptionReRead(ReadingConversion& run, OutputBatch& outputs, bool& install);
 
     // The first two outputs of the reading run (upload file, and orphan file and re-read database when
     // set up) that name one file, as the "Error: " line that refuses them; empty when there are none.
     std::string OutputCollision() const;
 
-    std::int32_t FileVersion = 0;        // the readings database's schema version
-    std::unique_ptr<clsZAV> ReadingZAV;  // the readings database, opened by the format converter
-    bool FirstRecord = false;            // until the reading converter's first meter record is done
-
     // ---- Pieces every route converter uses ----
     // The duplicate meter-tag check: true (and both log lines, the second naming the meter's address
     // and billing name) when `tag` was met before in this conversion.
-    bool DuplicateTag(std::string_view tag, std::string_view address, std::string_view billingName,
+    bool DuplicateTag(RouteRun& run, std::string_view tag, std::string_view address, std::string_view billingName,
                       std::int32_t lineNumber);
-    // Creates RouteDestination through RouteZAV with room for `presize` records, as a Palm database file
-    // when RouteZAVType is exactly "PRC" or "PDB", else as a VFS stream. False (after "Error: Could not
-    // Create Route ZAV File", and with no file left behind) when it cannot be created.
-    bool CreateRouteZAV(std::int32_t presize);
-    // Where the meter record's fields sit in RouteZAV's schema. REQUIRES: CreateRouteZAV succeeded.
-    const ZAVFieldIndex& RouteZAVFields() const { return *zavFields_; }
-    // Appends a meter record to RouteZAV (through the write-behind worker while one runs).
-    void AppendMeterRecord(std::string_view record);
-    // Appends a meter record laid by `layout` and runs its index step with the texts the record holds
-    // where `spans` (the record's IndexSpans) says (through the write-behind worker while one runs;
-    // `layout` outlives it). `tag`, when given, is the index step's meter tag instead of the record's.
-    void AppendIndexedMeter(std::string_view record, const MeterIndexSpans& spans, const MeterRecordBuilder& layout,
-                            std::int16_t routeOrdinal, std::int16_t position,
-                            std::optional<std::string_view> tag = std::nullopt);
+    // Creates RouteDestination through run.RouteZAV with room for `presize` records, as a Palm database
+    // file when RouteZAVType is exactly "PRC" or "PDB", else as a VFS stream. False (after "Error: Could
+    // not Create Route ZAV File", and with no file left behind) when it cannot be created.
+    bool CreateRouteZAV(RouteRun& run, std::int32_t presize);
 
   protected:
     RegistryStore& store_;
     clsRegistry registry_;
-    std::unique_ptr<RouteIndexBuilder> indexBuilder_;
-    std::unique_ptr<RouteFieldIndex> routeFields_;
-    std::unique_ptr<ZAVFieldIndex> zavFields_;
-    WriteBehind* writeBehind_ = nullptr;  // the worker that appends records and runs the index step, while one runs
-    std::string tagText_;                 // the meter tag of a validated line that is no text, as text
+    std::string tagText_;  // the meter tag of a validated line that is no text, as text
 
   private:
-    friend class WriteBehind;
     // Logs one validation message while fewer than 50 were logged; the 51st logs the two limit lines.
     // Returns the validation result the message gives (1, or 3 at the limit), or 0 past it.
-    std::int16_t ReportValidation(const std::string& message);
+    std::int16_t ReportValidation(RouteRun& run, const std::string& message);
     // Whether index records are built, by the advanced options' IndexControl: 0 no, 1 yes, 2 the
-    // "Index Control" question; any other value leaves CreateIndexes as it is.
-    void SettleIndexControl();
+    // "Index Control" question; any other value leaves run.CreateIndexes as it is.
+    void SettleIndexControl(RouteRun& run);
     // ConvertReRead's checks and questions; false when one of them ends the conversion.
-    bool PrepareReRead();
+    bool PrepareReRead(RouteRun& run);
     // ConvertReRead's conversion of the list after the checks.
-    bool ConvertReReadList();
+    bool ConvertReReadList(RouteRun& run);
     // The first pass of ConvertRouteFlat: State.Routes and their meter counts, the lines and the meters
     // announced in the header, and the progress blocks of the file. THROWS as parsing a line does.
-    void CountRouteLines(const std::filesystem::path& sourcePath, std::int32_t& totalLines,
+    void CountRouteLines(RouteRun& run, const std::filesystem::path& sourcePath, std::int32_t& totalLines,
                          std::int16_t& announcedMeters, long& blocks);
     // The route driver's steps before the converter runs; false when one of them ends the conversion.
-    bool PrepareRouteConversion();
+    bool PrepareRouteConversion(RouteRun& run);
     // The converter of the map's type (flat, MVRS or E5000).
-    bool DispatchRouteConverter();
+    bool DispatchRouteConverter(RouteRun& run);
     // Step after the converter: the database complete, its meters counted, automatic installation.
-    bool FinishRouteDatabase(bool converted);
+    bool FinishRouteDatabase(RouteRun& run, bool converted);
     // A route database this run created and a run-time error cut off is removed, so no partial file
     // stays at the destination after "Route ZAV File NOT created".
-    void DiscardRouteZAV();
+    void DiscardRouteZAV(RouteRun& run);
 };
 
 }  // namespace zav

@@ -3,19 +3,22 @@
 // (record types, layouts, files) are the hostformats module's.
 #pragma once
 
+#include <cstdint>
+
 namespace zav {
 
 class clsExchange;
+class RouteRun;
 
-// An MVRS or E5000 download file (RouteSource) into a route database (RouteDestination), on the
-// conversion state the route driver prepared. True when the database was written without problems; the
-// database stays open for the driver. THROWS RuntimeError when the database cannot be written.
-bool ConvertRouteMVRS(clsExchange& ex);
-bool ConvertRouteE5K(clsExchange& ex);
+// An MVRS or E5000 download file (RouteSource) into a route database (RouteDestination), on the run
+// the route driver prepared. True when the database was written without problems; the database stays
+// open in the run for the driver. THROWS RuntimeError when the database cannot be written.
+bool ConvertRouteMVRS(clsExchange& ex, RouteRun& run);
+bool ConvertRouteE5K(clsExchange& ex, RouteRun& run);
 
-// The readings database (ReadingSource, read with the driver's FileVersion) into an MVRS or E5000 upload
+// The readings database (ReadingSource, read with schema `fileVersion`) into an MVRS or E5000 upload
 // file (ReadingDestination). True when the whole database was converted and every value fitted its field.
-bool ConvertReadingMVRS(clsExchange& ex);
-bool ConvertReadingE5K(clsExchange& ex);
+bool ConvertReadingMVRS(clsExchange& ex, std::int32_t fileVersion);
+bool ConvertReadingE5K(clsExchange& ex, std::int32_t fileVersion);
 
 }  // namespace zav

@@ -10,18 +10,18 @@
 
 namespace zav::host {
 
-bool CountFits(clsExchange& ex, std::int32_t count, const std::string& what, std::int32_t lineNo) {
+bool CountFits(RouteRun& run, std::int32_t count, const std::string& what, std::int32_t lineNo) {
     if (count <= kMaxCount) return true;
     AddLog("Error: The route file has more than 32767 " + what + " (line " + std::to_string(lineNo) + ")");
-    ex.State.Problems = true;
+    run.State.Problems = true;
     return false;
 }
 
-void WarnTooLarge(clsExchange& ex, const clsRecType& rec, std::int32_t lineNo) {
+void WarnTooLarge(RouteRun& run, const clsRecType& rec, std::int32_t lineNo) {
     for (const std::string& field : rec.TooLargeFields()) {
         AddLog("Warning: Number too large to read in " + field + " of " + rec.RIValue + " at line " +
                std::to_string(lineNo) + "; read as 0");
-        ex.State.Warnings = true;
+        run.State.Warnings = true;
     }
 }
 
@@ -30,11 +30,11 @@ void Progress::Changed(long current) {
     SetProgressButton(max_, current);
 }
 
-MeterWriter::MeterWriter(clsExchange& ex)
-    : ex_(ex),
-      record_(ex.RouteZAV->DB().Layout()),
-      status_(ex.RouteZAV->DB().FindItem("Status")),
-      tamperCount_(ex.RouteZAV->DB().FindItem("TamperCount")) {}
+MeterWriter::MeterWriter(RouteRun& run)
+    : run_(run),
+      record_(run.RouteZAV->DB().Layout()),
+      status_(run.RouteZAV->DB().FindItem("Status")),
+      tamperCount_(run.RouteZAV->DB().FindItem("TamperCount")) {}
 
 void MeterWriter::SetNamed(int field, std::string_view name, std::int32_t value) {
     if (field != 0)
@@ -76,10 +76,10 @@ void MeterWriter::Write(std::int32_t routeOrdinal, const HostMeter& m) {
     const std::size_t tagSize =
         z.MeterTagNbr == 0 ? 0 : static_cast<std::size_t>(std::to_chars(tag, tag + sizeof tag, m.Tag).ptr - tag);
     const std::string_view record = r.Lay();
-    ex_.AppendIndexedMeter(record, r.IndexSpans(), r, static_cast<std::int16_t>(routeOrdinal), ex_.IndexRecordCounter,
-                           std::string_view(tag, tagSize));
-    ++ex_.State.MetersWritten;
-    CountUp(ex_.IndexRecordCounter);
+    run_.Meters().Meter(record, r.IndexSpans(), r.Layout(), static_cast<std::int16_t>(routeOrdinal),
+                        run_.IndexRecordCounter, std::string_view(tag, tagSize));
+    ++run_.State.MetersWritten;
+    CountUp(run_.IndexRecordCounter);
 }
 
 std::int32_t MeterTypeOfLetter(std::string_view letter) {

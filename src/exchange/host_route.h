@@ -27,21 +27,21 @@ inline constexpr std::int32_t kMaxCount = 32767;
 // is created at its size (CreateDatabase), then the second pass (WriteMeters) writes the meter records,
 // appended and indexed on a second core. Clears the warnings and problems flags first.
 template <class Conversion>
-bool RunTwoPasses(clsExchange& ex, Conversion& conversion) {
-    ex.State.Warnings = false;
-    ex.State.Problems = false;
+bool RunTwoPasses(RouteRun& run, Conversion& conversion) {
+    run.State.Warnings = false;
+    run.State.Problems = false;
     if (!conversion.Collect()) return false;
     if (!conversion.CreateDatabase()) return false;
-    return WithWriteBehind(ex, [&conversion] { return conversion.WriteMeters(); });
+    return WithWriteBehind(run, [&conversion] { return conversion.WriteMeters(); });
 }
 
 // True when `count` fits the 16-bit counts of a route database; otherwise logs "Error: The route file has
 // more than 32767 <what> (line n)" and sets the problems flag.
-bool CountFits(clsExchange& ex, std::int32_t count, const std::string& what, std::int32_t lineNo);
+bool CountFits(RouteRun& run, std::int32_t count, const std::string& what, std::int32_t lineNo);
 
 // Logs "Warning: Number too large to read in <field> of <record> at line n; read as 0" for each such field
 // of the record last parsed, and sets the warnings flag.
-void WarnTooLarge(clsExchange& ex, const clsRecType& rec, std::int32_t lineNo);
+void WarnTooLarge(RouteRun& run, const clsRecType& rec, std::int32_t lineNo);
 
 // Progress of a route conversion pass, passed on to the frontend only when it changes.
 class Progress {
@@ -115,7 +115,7 @@ struct HostMeter {
 // appended, counted and its texts (and its tag, as the record holds it) handed to the index step.
 class MeterWriter {
   public:
-    explicit MeterWriter(clsExchange& ex);
+    explicit MeterWriter(RouteRun& run);
     void Write(std::int32_t routeOrdinal, const HostMeter& meter);
 
   private:
@@ -123,7 +123,7 @@ class MeterWriter {
     // for a name the schema lacks.
     void SetNamed(int field, std::string_view name, std::int32_t value);
 
-    clsExchange& ex_;
+    RouteRun& run_;
     MeterRecordBuilder record_;
     int status_, tamperCount_;
 };

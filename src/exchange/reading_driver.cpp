@@ -9,10 +9,9 @@
 #include "core/frontend.h"
 #include "core/output_file.h"
 #include "core/overwrite.h"
-#include "core/text.h"
 #include "exchange/exchange.h"
 #include "exchange/host_converters.h"
-#include "exchange/prompts.h"
+#include "exchange/run_ladder.h"
 #include "install/auto_install.h"
 #include "zav/zav.h"
 
@@ -21,8 +20,6 @@ namespace zav {
 namespace fs = std::filesystem;
 
 namespace {
-
-bool Blank(const std::string& setting) { return Trim(setting).empty(); }
 
 std::uintmax_t SizeOf(const fs::path& path) {
     std::error_code ec;
@@ -42,196 +39,161 @@ bool RunConverter(Converter converter) {
         return converter();
     } catch (const RuntimeError& e) {
         AddLog(ErrorLine(e.Description()));
-    } catch (const std::bad_alloc&) {
-        AddLog("Error: Out of memory");
+    } catch (const std::bad_alloc& e) {
+        AddLog(ErrorLine(RunErrorDescription(e)));
     }
     return false;
 }
 
-}  // namespace
+// The phases of one reading run, each named for what it checks or writes, in the order ConvertReading
+// takes them. Each logs why it ends the run when it does.
+class ReadingRun {
+  public:
+    explicit ReadingRun(clsExchange& ex)
+        : ex_(ex),
+          ladder_(ex,
+                  {"Reading Source", ex.ReadingSource, "Reading Destination", ex.ReadingDestination,
+                   "Reading Conversion Map", ex.ReadingMap, kMapReading},
+                  ex.ExchMap),
+          orphanLadder_(ex,
+                        {"Reading Source", ex.ReadingSource, "Orphan Destination", ex.OrphanDestination,
+                         "Orphan Conversion Map", ex.OrphanMap, kMapOrphan},
+                        ex.ExchMap) {}
 
-bool clsExchange::ConvertReading() {
-    struct Release {  // whatever happens, the readings database is released at the end
-        clsExchange& x;
-        ~Release() { x.ReadingZAV.reset(); }
-    } release{*this};
-
-    bool result = false;
-    FirstRecord = false;  // only the flat converter sets it: after a host-format run the orphans warn nothing
-    // The upload, orphan and re-read files of the run are put in place together once it has succeeded;
-    // a run that fails leaves every one of them as it was.
-    OutputBatch outputs;
-    // A run that ends early or false after writing says that its files were dropped.
-    const auto dropped = [&] {
-        if (outputs.Pending() > 0) AddLog("Notice: No output file was changed: the conversion did not succeed");
-        return false;
-    };
-    try {
-        // The settings.
-        if (Blank(ReadingSource)) {
-            AddLog("Error: Reading Source not specified");
+    // Every setting of the run, before anything is asked or written: the source, the upload file and
+    // map named, the orphan file and its map and the re-read database when set up, none of the outputs
+    // the readings database itself (which would destroy the day's readings before they are read) nor
+    // two of them one file (the later would replace, or append to, the earlier).
+    bool CheckSettings() {
+        if (!ladder_.Source(RunLadder::Announce::kWhenGiven) || !ladder_.DestinationGiven() || !ladder_.MapGiven())
             return false;
-        }
-        AddLog("Reading from " + ReadingSource);
-        const fs::path source = SettingPath(ReadingSource);
-        // A FIFO, a device or a folder is named and refused: nothing waits on it.
-        if (const std::string problem = NotAFileProblem(source); !problem.empty()) {
-            AddLog("Error: Reading Source " + problem);
+        if (ex_.OrphanConvert != 0 && !(orphanLadder_.DestinationGiven() && orphanLadder_.MapGiven() &&
+                                        ladder_.NotTheSource("Orphan Destination", ex_.OrphanDestination)))
             return false;
-        }
-        if (!FileExists(source)) {
-            AddLog("Error: Reading Source does not exist: " + source.string() + ": " + UnreadableReason(source));
+        if (ex_.AutoReRead != 0 && !(RunLadder::Given("Re-Read Destination", ex_.ReReadDestination) &&
+                                     ladder_.NotTheSource("Re-Read Destination", ex_.ReReadDestination)))
             return false;
-        }
-        if (Blank(ReadingDestination)) {
-            AddLog("Error: Reading Destination not specified");
-            return false;
-        }
-        if (ReadingMap.empty()) {
-            AddLog("Error: Reading Conversion Map not specified");
-            return false;
-        }
-        // A destination that is the readings database itself would destroy the day's readings before
-        // they are read: refused before anything is asked or written.
-        if (OrphanConvert != 0) {
-            if (Blank(OrphanDestination)) {
-                AddLog("Error: Orphan Destination not specified");
-                return false;
-            }
-            if (OrphanMap.empty()) {
-                AddLog("Error: Orphan Conversion Map not specified");
-                return false;
-            }
-            if (SameFile(SettingPath(OrphanDestination), source)) {
-                AddLog("Error: Orphan Destination is the same file as the Reading Source");
-                return false;
-            }
-        }
-        if (AutoReRead != 0) {
-            if (Blank(ReReadDestination)) {
-                AddLog("Error: Re-Read Destination not specified");
-                return false;
-            }
-            if (SameFile(SettingPath(ReReadDestination), source)) {
-                AddLog("Error: Re-Read Destination is the same file as the Reading Source");
-                return false;
-            }
-        }
-        // Two outputs of one run in one file: the later would replace (or append to) the earlier.
-        if (const std::string collision = OutputCollision(); !collision.empty()) {
+        if (const std::string collision = ex_.OutputCollision(); !collision.empty()) {
             AddLog(collision);
             return false;
         }
+        return true;
+    }
 
-        // The upload file.
-        AddLog("Writing to " + ReadingDestination);
-        const fs::path destination = SettingPath(ReadingDestination);
-        if (SameFile(destination, source)) {
-            AddLog("Error: Reading Destination is the same file as the Reading Source");
-            return false;
-        }
-        if (!ConfirmOverwrite(destination, "Reading Destination", ReadingDestination)) return false;
+    // "Writing to" the upload file, which is not the source and is replaced only when asked.
+    bool CheckUploadFile() { return ladder_.Destination(RunLadder::SameFileWords::kIsTheSameFileAs); }
 
-        // The file version from the database's header record.
+    // The file version from the database's header record.
+    bool ReadFileVersion() {
+        const fs::path source = ladder_.SourcePath();
         const auto version = clsZAV::ReadFileVersion(source);
         if (!version) {
             AddLog(CouldNotReadZAV(source));
             return false;
         }
-        FileVersion = *version;
-
-        // The map.
-        AddLog("Using map " + ReadingMap);
-        ExchMap = clsExchMap(HomeFolder);
-        if (!ExchMap.LoadMap(ReadingMap + MapExtension(kMapReading), kMapReading)) {
-            AddLog("Error: Could not load Reading Conversion Map");
-            return false;
-        }
-        if (const std::string refusal = MapTypeRefusal(ExchMap, kMapReading); !refusal.empty()) {
-            AddLog(refusal);
-            return false;
-        }
-        std::string report;
-        if (!ExchMap.ValidateMap(report)) {
-            AddLog("Error: " + report);
-            return false;
-        }
-        if (DisplayPromptVariables(ExchMap) == "CANCEL") {
-            AddLog("Error: Prompted entry of runtime variables cancelled");
-            return false;
-        }
-
-        // The upload file by the map's type. The run goes on after a failure.
-        AddLog(StartLine("Reading"));
-        switch (ExchMap.MapType()) {
-            case kMapMVRS:
-                result = RunConverter([&] { return ConvertReadingMVRS(*this); });
-                break;
-            case kMapE5000:
-                result = RunConverter([&] { return ConvertReadingE5K(*this); });
-                break;
-            default:  // Fixed or Delimited: the type was checked with the map
-                result = RunConverter([&] { return ConvertReadingFlat(FileVersion); });
-                break;
-        }
-
-        // The orphan readings.
-        if (OrphanConvert != 0) {
-            AddLog("Writing orphans to " + OrphanDestination);
-            const fs::path orphans = SettingPath(OrphanDestination);
-            if (OrphanReplace != 0 && FileExists(orphans) && SizeOf(orphans) > 0)
-                AddLog("Notice: File " + OrphanDestination + " overwritten per configuration.  " +
-                       std::to_string(SizeOf(orphans)) + " bytes lost.");
-            AddLog("Using map " + OrphanMap);
-            ExchMap = clsExchMap(HomeFolder);
-            if (!ExchMap.LoadMap(OrphanMap + MapExtension(kMapOrphan), kMapOrphan)) {
-                AddLog("Error: Could not load Orphan Conversion Map");
-                return dropped();
-            }
-            if (const std::string refusal = MapTypeRefusal(ExchMap, kMapOrphan); !refusal.empty()) {
-                AddLog(refusal);
-                return dropped();
-            }
-            if (!ExchMap.ValidateMap(report)) {
-                AddLog("Error: " + report);
-                return dropped();
-            }
-            AddLog(StartLine("Orphan"));
-            // A failed orphan conversion leaves the orphan file incomplete: the run has not succeeded.
-            if (!RunConverter([&] { return ConvertOrphanFlat(FileVersion); })) result = false;
-            if (const fs::path written = OutputBatch::Current(orphans); FileExists(written))
-                AddLog("Notice: File " + OrphanDestination + " now contains " + std::to_string(SizeOf(written)) +
-                       " bytes.");
-        }
-
-        // The re-read database of the exceptions.
-        bool installReRead = false;
-        if (AutoReRead != 0) result = WriteExceptionReRead(outputs, installReRead) && result;
-
-        if (result) {
-            outputs.Commit();
-            // A unit is given the re-read database only once it is in place.
-            if (installReRead &&
-                !InstallPRC(ReReadDestination, {AutoInstallUnit, AutoInstallPrompt != 0, AutoInstallLeave != 0},
-                            HomeFolder))
-                AddLog("Install Cancelled without selecting unit");
-        } else {
-            dropped();
-        }
-        AddLog("Reading Conversion Finished");
-        AddLog("");
-        return result;
-    } catch (const RuntimeError& e) {
-        CurrentFrontend().ShowMessage(e.Description(), "Error");
-        AddLog(ErrorLine(e.Description()));
-        dropped();
-    } catch (const std::exception& e) {
-        CurrentFrontend().ShowMessage(e.what(), "Error");
-        AddLog(ErrorLine(e.what()));
-        dropped();
+        state_.FileVersion = *version;
+        return true;
     }
+
+    // The reading map loaded, checked, and its prompted values asked for.
+    bool LoadReadingMap() {
+        return ladder_.LoadMap("Using map ") && ladder_.CheckMap(RunLadder::MapCheck::kRefuseOthers) &&
+               ladder_.AskPrompts();
+    }
+
+    // The upload file by the map's type. True when it was written whole; the run goes on after a failure.
+    bool WriteUpload() {
+        AddLog(StartLine("Reading"));
+        switch (ex_.ExchMap.MapType()) {
+            case kMapMVRS:
+                return RunConverter([&] { return ConvertReadingMVRS(ex_, state_.FileVersion); });
+            case kMapE5000:
+                return RunConverter([&] { return ConvertReadingE5K(ex_, state_.FileVersion); });
+            default:  // Fixed or Delimited: the type was checked with the map
+                return RunConverter([&] { return ex_.ConvertReadingFlat(state_); });
+        }
+    }
+
+    // The orphan readings, appended to (or replacing) the orphan file by the orphan map. False when the
+    // map ends the run; a failed conversion leaves the orphan file incomplete, so `result` turns false.
+    bool WriteOrphans(bool& result) {
+        AddLog("Writing orphans to " + ex_.OrphanDestination);
+        const fs::path orphans = orphanLadder_.DestinationPath();
+        if (ex_.OrphanReplace != 0 && FileExists(orphans) && SizeOf(orphans) > 0)
+            AddLog("Notice: File " + ex_.OrphanDestination + " overwritten per configuration.  " +
+                   std::to_string(SizeOf(orphans)) + " bytes lost.");
+        if (!orphanLadder_.LoadMap("Using map ") || !orphanLadder_.CheckMap(RunLadder::MapCheck::kRefuseOthers))
+            return false;
+        AddLog(StartLine("Orphan"));
+        if (!RunConverter([&] { return ex_.ConvertOrphanFlat(state_); })) result = false;
+        if (const fs::path written = OutputBatch::Current(orphans); FileExists(written))
+            AddLog("Notice: File " + ex_.OrphanDestination + " now contains " + std::to_string(SizeOf(written)) +
+                   " bytes.");
+        return true;
+    }
+
+    // A run that succeeded puts its files in place together and then gives a unit the re-read database;
+    // one that did not drops them all.
+    void PutOutputsInPlace(OutputBatch& outputs, bool result, bool installReRead) {
+        if (!result) {
+            DropOutputs(outputs);
+            return;
+        }
+        outputs.Commit();
+        if (installReRead &&
+            !InstallPRC(ex_.ReReadDestination,
+                        {ex_.AutoInstallUnit, ex_.AutoInstallPrompt != 0, ex_.AutoInstallLeave != 0}, ex_.HomeFolder))
+            AddLog("Install Cancelled without selecting unit");
+    }
+
+    // The re-read database of the exceptions (clsExchange::WriteExceptionReRead).
+    bool WriteExceptionReRead(OutputBatch& outputs, bool& install) {
+        return ex_.WriteExceptionReRead(state_, outputs, install);
+    }
+
+    // A run that ends early or false after writing says that its files were dropped.
+    static bool DropOutputs(const OutputBatch& outputs) {
+        if (outputs.Pending() > 0) AddLog("Notice: No output file was changed: the conversion did not succeed");
+        return false;
+    }
+
+  private:
+    clsExchange& ex_;
+    RunLadder ladder_;
+    RunLadder orphanLadder_;
+    // The version, the readings database and the first-record flag; the database is released with the
+    // run, whatever happens. The flag is set only by the flat converter: after a host-format run the
+    // orphans warn nothing.
+    ReadingConversion state_;
+};
+
+void LogReadingClosingLines() {
     AddLog("Reading Conversion Finished");
     AddLog("");
+}
+
+}  // namespace
+
+bool clsExchange::ConvertReading() {
+    // The upload, orphan and re-read files of the run are put in place together once it has succeeded;
+    // a run that fails leaves every one of them as it was.
+    OutputBatch outputs;
+    ReadingRun run(*this);
+    try {
+        if (!run.CheckSettings() || !run.CheckUploadFile() || !run.ReadFileVersion() || !run.LoadReadingMap())
+            return false;
+        bool result = run.WriteUpload();
+        if (OrphanConvert != 0 && !run.WriteOrphans(result)) return ReadingRun::DropOutputs(outputs);
+        bool installReRead = false;
+        if (AutoReRead != 0) result = run.WriteExceptionReRead(outputs, installReRead) && result;
+        run.PutOutputsInPlace(outputs, result, installReRead);
+        LogReadingClosingLines();
+        return result;
+    } catch (const std::exception& e) {
+        ReportRunError(e);
+        ReadingRun::DropOutputs(outputs);
+    }
+    LogReadingClosingLines();
     return false;
 }
 
@@ -255,25 +217,27 @@ std::string clsExchange::OutputCollision() const {
     return "";
 }
 
-bool clsExchange::WriteExceptionReRead(OutputBatch& outputs, bool& install) {
+bool clsExchange::WriteExceptionReRead(ReadingConversion& run, OutputBatch& outputs, bool& install) {
     AddLog("Writing Exceptions for Re-Read to " + ReReadDestination);
     const fs::path destination = SettingPath(ReReadDestination);
     const bool replacing = FileExists(destination);
     if (!ConfirmOverwrite(destination, "ReRead Destination", ReReadDestination)) return false;
     // The format converter keeps the database open for this step; a converter that failed before
     // opening it (or a host-format one) leaves it to be opened here.
-    if (!ReadingZAV) {
+    if (!run.ReadingZAV) {
         auto db = std::make_unique<clsZAV>();
-        db->SetVersion(FileVersion);
-        if (db->OpenZAV(SettingPath(ReadingSource))) {
-            AddLog(CouldNotReadZAV(SettingPath(ReadingSource)));
+        db->SetVersion(run.FileVersion);
+        try {
+            db->OpenZAV(SettingPath(ReadingSource));
+        } catch (const RuntimeError& e) {
+            AddLog(e.Description());  // CouldNotReadZAV(source)
             return false;
         }
-        ReadingZAV = std::move(db);
+        run.ReadingZAV = std::move(db);
     }
     std::int32_t count = 0;
     try {
-        count = BuildExceptionReRead(*ReadingZAV, destination);
+        count = BuildExceptionReRead(*run.ReadingZAV, destination);
     } catch (const RuntimeError& e) {
         AddLog(e.Description());
         return false;

@@ -103,8 +103,9 @@ std::string_view SixDigits(std::int32_t n, std::string& out) {
 
 class E5KReadingConversion {
   public:
-    explicit E5KReadingConversion(clsExchange& ex)
+    E5KReadingConversion(clsExchange& ex, std::int32_t fileVersion)
         : ex_(ex),
+          fileVersion_(fileVersion),
           upload_(writer_),
           account_(upload_.Setup("C")),
           property_(upload_.Setup("S")),
@@ -114,8 +115,8 @@ class E5KReadingConversion {
     bool Run() {
         if (!upload_.Create(ex_.SettingPath(ex_.ReadingDestination))) return false;
         clsZAV db;
-        db.SetVersion(ex_.FileVersion);
-        if (db.OpenZAV(ex_.SettingPath(ex_.ReadingSource))) throw RuntimeError(kErrFileNotFound);
+        db.SetVersion(fileVersion_);
+        db.OpenZAV(ex_.SettingPath(ex_.ReadingSource));
         MeterFields fields(db);
         ReadingsTally tally;
         while (db.ReadData()) {
@@ -230,6 +231,7 @@ class E5KReadingConversion {
     }
 
     clsExchange& ex_;
+    std::int32_t fileVersion_;
     clsE5KUpload writer_;
     host::Upload upload_;
     ReadingsRoutes<RouteEntry> routes_;
@@ -245,6 +247,8 @@ class E5KReadingConversion {
 
 }  // namespace
 
-bool ConvertReadingE5K(clsExchange& ex) { return E5KReadingConversion(ex).Run(); }
+bool ConvertReadingE5K(clsExchange& ex, std::int32_t fileVersion) {
+    return E5KReadingConversion(ex, fileVersion).Run();
+}
 
 }  // namespace zav

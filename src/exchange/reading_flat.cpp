@@ -119,26 +119,17 @@ bool PassesFilter(std::int32_t filter, std::int32_t status, std::int32_t respons
 
 }  // namespace
 
-std::string clsExchange::AssembleFixed(const Values& InValues) {
-    return zav::AssembleFixed(ExchMap, InValues, FirstRecord);
-}
-
-std::string clsExchange::AssembleDelimited(const Values& InValues) {
-    return zav::AssembleDelimited(ExchMap, InValues, FirstRecord);
-}
-
-bool clsExchange::ConvertReadingFlat(std::int32_t fileVersion) {
+bool clsExchange::ConvertReadingFlat(ReadingConversion& run) {
     ReadingsRoutes<std::string> routes;  // the host route identifiers
     ReadingsTally tally;
     FileWriter out(SettingPath(ReadingDestination), FileWriter::Mode::Replace, ReadingDestination);
 
-    ReadingZAV = std::make_unique<clsZAV>();
-    ReadingZAV->SetVersion(fileVersion);
-    if (ReadingZAV->OpenZAV(SettingPath(ReadingSource)))
-        throw RuntimeError(kErrPathFileAccess, "Error: Could not read ZAV file " + ReadingSource);
-    FirstRecord = true;
+    run.ReadingZAV = std::make_unique<clsZAV>();
+    run.ReadingZAV->SetVersion(run.FileVersion);
+    run.ReadingZAV->OpenZAV(SettingPath(ReadingSource));
+    run.FirstRecord = true;
 
-    clsZAV& db = *ReadingZAV;
+    clsZAV& db = *run.ReadingZAV;
     const std::int32_t filter = ExchMap.MapFilter();
     RecordAssembler assembler(ExchMap);
     MeterTexts meter(db, ExchMap);
@@ -159,9 +150,9 @@ bool clsExchange::ConvertReadingFlat(std::int32_t fileVersion) {
         if (recType != kRecMeter) continue;
 
         meter.Take(routes);
-        assembler.AssembleInto(record, MeterTexts::Source, &meter, FirstRecord);
+        assembler.AssembleInto(record, MeterTexts::Source, &meter, run.FirstRecord);
         if (PassesFilter(filter, meter.Status(), meter.ResponseCode())) out.Write(record);
-        FirstRecord = false;
+        run.FirstRecord = false;
     }
     // What could be read is written; a database that held more than was read makes the run fail.
     const bool whole = tally.Check(db);

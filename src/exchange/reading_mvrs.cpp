@@ -221,8 +221,9 @@ struct DeviceRecord {
 
 class MVRSReadingConversion {
   public:
-    explicit MVRSReadingConversion(clsExchange& ex)
+    MVRSReadingConversion(clsExchange& ex, std::int32_t fileVersion)
         : ex_(ex),
+          fileVersion_(fileVersion),
           source_(ex.SettingPath(ex.ReadingSource)),
           upload_(writer_),
           cus_(upload_.Setup("CUS")),
@@ -258,8 +259,8 @@ class MVRSReadingConversion {
 
     std::unique_ptr<clsZAV> Open() {
         auto db = std::make_unique<clsZAV>();
-        db->SetVersion(ex_.FileVersion);
-        if (db->OpenZAV(source_)) throw RuntimeError(kErrFileNotFound);
+        db->SetVersion(fileVersion_);
+        db->OpenZAV(source_);
         return db;
     }
 
@@ -583,6 +584,7 @@ class MVRSReadingConversion {
     }
 
     clsExchange& ex_;
+    std::int32_t fileVersion_;
     std::filesystem::path source_;
     clsMVRSUpload writer_;
     host::Upload upload_;
@@ -605,6 +607,8 @@ class MVRSReadingConversion {
 
 }  // namespace
 
-bool ConvertReadingMVRS(clsExchange& ex) { return MVRSReadingConversion(ex).Run(); }
+bool ConvertReadingMVRS(clsExchange& ex, std::int32_t fileVersion) {
+    return MVRSReadingConversion(ex, fileVersion).Run();
+}
 
 }  // namespace zav

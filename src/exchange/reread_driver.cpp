@@ -7,12 +7,10 @@
 #include "core/file_io.h"
 #include "core/frontend.h"
 #include "core/identity.h"
-#include "core/overwrite.h"
-#include "core/text.h"
 #include "exchange/exchange.h"
-#include "exchange/prompts.h"
 #include "exchange/route_meter.h"
 #include "exchange/route_records.h"
+#include "exchange/run_ladder.h"
 #include "install/auto_install.h"
 #include "zav/zav.h"
 
@@ -24,72 +22,28 @@ namespace {
 constexpr long kProgressBlock = 128;
 }
 
-bool clsExchange::PrepareReRead() {
-    CreateIndexes = true;
-    if (Trim(ReReadSource).empty()) {
-        AddLog("Error: ReRead Source not specified");
-        return false;
-    }
-    const fs::path source = SettingPath(ReReadSource);
-    // A FIFO, a device or a folder is named and refused: nothing waits on it.
-    if (const std::string problem = NotAFileProblem(source); !problem.empty()) {
-        AddLog("Error: ReRead Source " + problem);
-        return false;
-    }
-    if (!FileExists(source)) {
-        AddLog("Error: ReRead Source does not exist: " + source.string() + ": " + UnreadableReason(source));
-        return false;
-    }
-    AddLog("Reading from " + ReReadSource);
-    if (Trim(ReReadDestination).empty()) {
-        AddLog("Error: ReRead Destination not specified");
-        return false;
-    }
-    AddLog("Writing to " + ReReadDestination);
-    const fs::path destination = SettingPath(ReReadDestination);
-    // Overwriting the list with its own database would delete the host's re-read list.
-    if (SameFile(source, destination)) {
-        AddLog("Error: ReRead Source and ReRead Destination are the same file");
-        return false;
-    }
-    // Replaced only when the new database is complete: a run that fails leaves it as it was.
-    if (!ConfirmOverwrite(destination, "ReRead Destination", ReReadDestination)) return false;
-    if (ReReadMap.empty()) {
-        AddLog("Error: ReRead Conversion Map not specified");
-        return false;
-    }
-    AddLog("Using Map: " + ReReadMap);
-    ExchMap = clsExchMap(HomeFolder);
-    if (!ExchMap.LoadMap(ReReadMap + MapExtension(kMapReRead), kMapReRead)) {
-        AddLog("Error: Could not load ReRead Conversion Map");
-        return false;
-    }
+bool clsExchange::PrepareReRead(RouteRun& run) {
+    run.CreateIndexes = true;
+    RunLadder ladder(*this,
+                     {"ReRead Source", ReReadSource, "ReRead Destination", ReReadDestination, "ReRead Conversion Map",
+                      ReReadMap, kMapReRead},
+                     ExchMap);
     // Re-read lists are flat files: a host-format map would parse no line at all.
-    if (const std::string refusal = MapTypeRefusal(ExchMap, kMapReRead); !refusal.empty()) {
-        AddLog(refusal);
+    if (!ladder.SourceToMap(RunLadder::SameFileWords::kAreTheSameFile, RunLadder::MapCheck::kRefuseOthers))
         return false;
-    }
-    std::string report;
-    if (!ExchMap.ValidateMap(report)) {
-        AddLog("Error: " + report);
-        return false;
-    }
-    if (DisplayPromptVariables(ExchMap) == "CANCEL") {
-        AddLog("Error: Prompted entry of runtime variables cancelled");
-        return false;
-    }
+    if (!ladder.AskPrompts()) return false;
     // The question is asked as for a route database, though a re-read database gets no index records.
-    SettleIndexControl();
+    SettleIndexControl(run);
     const std::time_t now = Now();
     AddLog("ReRead Conversion Starting " + ShortTime(now) + " " + ShortDate(now));
-    State.Reset();
+    run.State.Reset();
     return true;
 }
 
-bool clsExchange::ConvertReReadList() {
+bool clsExchange::ConvertReReadList(RouteRun& run) {
     const fs::path sourcePath = SettingPath(ReReadSource);
-    ResolveRouteFields();
-    const std::int16_t route = State.Routes.AddRoute("REREAD");
+    ResolveRouteFields(run);
+    const std::int16_t route = run.State.Routes.AddRoute("REREAD");
 
     // Every line of the list is one meter of the route.
     std::int32_t lines = 0;
@@ -100,84 +54,79 @@ bool clsExchange::ConvertReReadList() {
         blocks = static_cast<long>((source.Size() + kProgressBlock - 1) / kProgressBlock);
         std::string_view line;  // in the stream's buffer, until the next line
         while (source.ReadLine(line)) {
-            State.Routes.CountMeter(route);
+            run.State.Routes.CountMeter(route);
             CountUp(announced);
             ++lines;
         }
     }
 
-    RouteZAV = std::make_unique<clsZAV>();
+    run.RouteZAV = std::make_unique<clsZAV>();
     const std::int16_t version = LookupFileVersion(kVersionMajor, kVersionMinor);
-    RouteZAV->SetVersion(version);
+    run.RouteZAV->SetVersion(version);
     const int containerType = ReReadZAVType == "PRC" || ReReadZAVType == "PDB" ? kContainerPDB : kContainerVFS;
     std::int16_t created = -1;
     try {
-        created = RouteZAV->CreateZAV(SettingPath(ReReadDestination), containerType, State.Routes.Count() + lines + 1);
+        created = run.RouteZAV->CreateZAV(SettingPath(ReReadDestination), containerType,
+                                          run.State.Routes.Count() + lines + 1);
     } catch (const RuntimeError& e) {
         AddLog(ErrorLine(e.Description()));  // which file, and why
     }
     if (created != 0) {
         AddLog("Error: Could not Create ReRead ZAV File");
-        RouteZAV.reset();
+        run.RouteZAV.reset();
         return false;
     }
-    WriteRouteHeader(*RouteZAV, State.Routes.Count(), announced, ReReadSource, version, Now());
-    WriteRouteRecords(*RouteZAV, State.Routes);
+    WriteRouteHeader(*run.RouteZAV, run.State.Routes.Count(), announced, ReReadSource, version, Now());
+    WriteRouteRecords(*run.RouteZAV, run.State.Routes);
 
     AutoNumber = 0;
-    const RouteFieldIndex& at = *routeFields_;
-    MeterRecordWriter meters(RouteZAV->DB().Layout(), at, Advanced());
+    const RouteFieldIndex& at = *run.Fields;
+    MeterRecordWriter meters(run.RouteZAV->DB().Layout(), at, Advanced());
     RouteFields rec;
     const RouteLinePlan plan(ExchMap);
     TextFileStream source(sourcePath);
     std::string_view line;  // in the stream's buffer, until the next line
     while (source.ReadLine(line)) {
         SetProgressButton(blocks, static_cast<long>(source.Position()) / kProgressBlock);
-        ++State.InputLines;
+        ++run.State.InputLines;
         ParseRouteLine(plan, {ReadTypeLetter, AutoNumber}, line, rec);
-        if (!ValidateRouteLine(rec)) return false;
-        RouteZAV->DB().WriteRaw(meters.Build(rec, route, ReadTypeOfLetter(ReadTypeLetter)));
-        ++State.MetersWritten;
+        if (!ValidateRouteLine(run, rec)) return false;
+        run.RouteZAV->DB().WriteRaw(meters.Build(rec, route, ReadTypeOfLetter(ReadTypeLetter)));
+        ++run.State.MetersWritten;
     }
 
-    if (State.Problems) {
+    if (run.State.Problems) {
         AddLog("Problems encountered; Route file unusable");
         return false;
     }
-    if (State.MetersWritten == 0) {
+    if (run.State.MetersWritten == 0) {
         AddLog("The ReReadZAV contains no meter records. The ReReadZAV file is unusable.");
         return false;
     }
-    AddLog(std::to_string(State.MetersWritten) + " meters written to ReRead ZAV File");
+    AddLog(std::to_string(run.State.MetersWritten) + " meters written to ReRead ZAV File");
     // The database is complete only once closed: closed before a unit is given it.
-    RouteZAV->CloseZAV();
-    RouteZAV.reset();
+    run.RouteZAV->CloseZAV();
+    run.RouteZAV.reset();
     if (AutoInstallApplies(ReReadZAVType, AutoInstall) &&
         !InstallPRC(ReReadDestination, {AutoInstallUnit, AutoInstallPrompt != 0, AutoInstallLeave != 0}, HomeFolder)) {
         AddLog("Install Cancelled without selecting unit");
-        State.Warnings = true;
+        run.State.Warnings = true;
     }
-    AddLog(State.Warnings ? "ReRead Conversion Finished with Warnings" : "ReRead Conversion Finished");
+    AddLog(run.State.Warnings ? "ReRead Conversion Finished with Warnings" : "ReRead Conversion Finished");
     AddLog("");
     return true;
 }
 
 bool clsExchange::ConvertReRead() {
+    // The database (an unclosed one is dropped) and the conversion state are released with the run.
+    RouteRun run(*this);
     bool result = false;
     try {
-        if (PrepareReRead()) result = ConvertReReadList();
+        if (PrepareReRead(run)) result = ConvertReReadList(run);
     } catch (const std::exception& e) {
-        const RuntimeError* error = dynamic_cast<const RuntimeError*>(&e);
-        const std::string description = error ? error->Description() : std::string(e.what());
-        CurrentFrontend().ShowMessage(description, "Error");
-        std::string line = ErrorLine(description);
-        if (State.InputLines > 0) line += " in Line " + std::to_string(State.InputLines);
-        AddLog(line);
+        ReportRunError(e, run.State.InputLines);
         result = false;
     }
-    // Release the database (an unclosed one is dropped) and the conversion state.
-    RouteZAV.reset();
-    State.DuplicateTags.Clear();
     return result;
 }
 

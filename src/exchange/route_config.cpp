@@ -37,9 +37,9 @@ void Write(clsZAV& db, std::int16_t recordType, std::int16_t codeType, std::int1
 
 }  // namespace
 
-void clsExchange::WriteConfigurationRecords() {
-    if (!RouteZAV) return;
-    clsZAV& db = *RouteZAV;
+void clsExchange::WriteConfigurationRecords(RouteRun& run) {
+    if (!run.RouteZAV) return;
+    clsZAV& db = *run.RouteZAV;
     const clsAdvanced& adv = Advanced();
 
     if (adv.UseLoginSecurity()) {

@@ -11,11 +11,9 @@
 #include "core/frontend.h"
 #include "core/home.h"
 #include "core/identity.h"
-#include "core/overwrite.h"
-#include "core/text.h"
 #include "exchange/exchange.h"
 #include "exchange/host_converters.h"
-#include "exchange/prompts.h"
+#include "exchange/run_ladder.h"
 #include "install/auto_install.h"
 #include "zav/zav.h"
 
@@ -25,16 +23,16 @@ namespace fs = std::filesystem;
 
 fs::path clsExchange::SettingPath(const std::string& setting) const { return ResolveAgainst(HomeFolder, setting); }
 
-void clsExchange::SettleIndexControl() {
+void clsExchange::SettleIndexControl(RouteRun& run) {
     switch (Advanced().IndexControl()) {
         case 0:
-            CreateIndexes = false;
+            run.CreateIndexes = false;
             break;
         case 1:
-            CreateIndexes = true;
+            run.CreateIndexes = true;
             break;
         case 2:
-            CreateIndexes = CurrentFrontend().AskYesNo(
+            run.CreateIndexes = CurrentFrontend().AskYesNo(
                 "Index Control",
                 "Create indexes?  \r\n(Takes longer to create and load, but speeds lookups in the field.)", false);
             break;
@@ -43,148 +41,96 @@ void clsExchange::SettleIndexControl() {
     }
 }
 
-bool clsExchange::PrepareRouteConversion() {
-    CreateIndexes = true;
-    IndexRecordCounter = 0;
-    if (Trim(RouteSource).empty()) {
-        AddLog("Error: Route Source not specified");
-        return false;
-    }
-    const fs::path source = SettingPath(RouteSource);
-    // A FIFO, a device or a folder is named and refused: nothing waits on it.
-    if (const std::string problem = NotAFileProblem(source); !problem.empty()) {
-        AddLog("Error: Route Source " + problem);
-        return false;
-    }
-    if (!FileExists(source)) {
-        AddLog("Error: Route Source does not exist: " + source.string() + ": " + UnreadableReason(source));
-        return false;
-    }
-    AddLog("Reading from " + RouteSource);
-    if (Trim(RouteDestination).empty()) {
-        AddLog("Error: Route Destination not specified");
-        return false;
-    }
-    AddLog("Writing to " + RouteDestination);
-    const fs::path destination = SettingPath(RouteDestination);
-    // Overwriting the source with its own database would delete the host's route file.
-    if (SameFile(source, destination)) {
-        AddLog("Error: Route Source and Route Destination are the same file");
-        return false;
-    }
-    // Replaced only when the new database is complete: a run that fails leaves it as it was.
-    if (!ConfirmOverwrite(destination, "Route Destination", RouteDestination)) return false;
-    if (RouteMap.empty()) {
-        AddLog("Error: Route Conversion Map not specified");
-        return false;
-    }
-    AddLog("Using Map: " + RouteMap);
-    ExchMap = clsExchMap(HomeFolder);
-    if (!ExchMap.LoadMap(RouteMap + MapExtension(kMapRoute), kMapRoute)) {
-        AddLog("Error: Could not load Route Conversion Map");
-        return false;
-    }
+bool clsExchange::PrepareRouteConversion(RouteRun& run) {
+    run.CreateIndexes = true;
+    run.IndexRecordCounter = 0;
+    RunLadder ladder(*this,
+                     {"Route Source", RouteSource, "Route Destination", RouteDestination, "Route Conversion Map",
+                      RouteMap, kMapRoute},
+                     ExchMap);
+    // Any other layout than the flat ones is left to the dispatch, which refuses an unknown one.
+    if (!ladder.SourceToMap(RunLadder::SameFileWords::kAreTheSameFile, RunLadder::MapCheck::kFlatOnly)) return false;
     if (ExchMap.MapType() == kMapMVRS && ExchMap.MapOptions(1) == "Y")
         AddLog("Notice: Special radio processing option is enabled");
-    if (ExchMap.MapType() == kMapFixed || ExchMap.MapType() == kMapDelimited) {
-        std::string message;
-        if (!ExchMap.ValidateMap(message)) {
-            AddLog("Error: " + message);
-            return false;
-        }
-    }
-    RouteZAV = std::make_unique<clsZAV>();
-    RouteZAV->SetVersion(LookupFileVersion(kVersionMajor, kVersionMinor));
-    if (DisplayPromptVariables(ExchMap) == "CANCEL") {
-        AddLog("Error: Prompted entry of runtime variables cancelled");
-        return false;
-    }
-    SettleIndexControl();
+    run.RouteZAV = std::make_unique<clsZAV>();
+    run.RouteZAV->SetVersion(LookupFileVersion(kVersionMajor, kVersionMinor));
+    if (!ladder.AskPrompts()) return false;
+    SettleIndexControl(run);
     const std::time_t now = Now();
     AddLog("Route Conversion Starting " + ShortTime(now) + " " + ShortDate(now));
-    State.Reset();
+    run.State.Reset();
     return true;
 }
 
-bool clsExchange::DispatchRouteConverter() {
+bool clsExchange::DispatchRouteConverter(RouteRun& run) {
     switch (ExchMap.MapType()) {
         case kMapMVRS:
-            return ConvertRouteMVRS(*this);
+            return ConvertRouteMVRS(*this, run);
         case kMapE5000:
-            return ConvertRouteE5K(*this);
+            return ConvertRouteE5K(*this, run);
         case kMapFixed:
         case kMapDelimited:
-            return ConvertRouteFlat();
+            return ConvertRouteFlat(run);
         default:
             AddLog(MapTypeRefusal(ExchMap, kMapRoute));
             return false;
     }
 }
 
-bool clsExchange::FinishRouteDatabase(bool converted) {
+bool clsExchange::FinishRouteDatabase(RouteRun& run, bool converted) {
     // A database that was never created is left alone: no index or configuration record, no file.
-    if (RouteZAV && !RouteZAV->Created()) RouteZAV.reset();
-    IndexStep(0, 0, "", "", "", "", "");
-    WriteConfigurationRecords();
+    if (run.RouteZAV && !run.RouteZAV->Created()) run.RouteZAV.reset();
+    run.Meters().Index(0, 0, "", "", "", "", "");
+    WriteConfigurationRecords(run);
     if (!converted) {
         AddLog("Route ZAV File NOT created");
         return false;
     }
-    if (State.MetersWritten == 0) {
+    if (run.State.MetersWritten == 0) {
         AddLog("The RouteZAV contains no meter records. The RouteZAV file is unusable.");
         return false;
     }
-    AddLog(std::to_string(State.MetersWritten) + " meters written to Route ZAV File");
-    RouteZAV->CloseZAV();
-    RouteZAV.reset();
+    AddLog(std::to_string(run.State.MetersWritten) + " meters written to Route ZAV File");
+    run.RouteZAV->CloseZAV();
+    run.RouteZAV.reset();
     if (AutoInstallApplies(RouteZAVType, AutoInstall)) {
         const AutoInstallSettings settings{AutoInstallUnit, AutoInstallPrompt != 0, AutoInstallLeave != 0};
         if (!InstallPRC(RouteDestination, settings, HomeFolder)) {
             AddLog("Install Cancelled without selecting unit");
-            State.Warnings = true;
+            run.State.Warnings = true;
         }
     }
     return true;
 }
 
-void clsExchange::DiscardRouteZAV() {
-    RouteZAV.reset();  // an unclosed database is dropped: the destination stays as it was
+void clsExchange::DiscardRouteZAV(RouteRun& run) {
+    run.RouteZAV.reset();  // an unclosed database is dropped: the destination stays as it was
 }
 
 bool clsExchange::ConvertRoute() {
+    RouteRun run(*this);  // released at the end, whatever happens (an unclosed database is dropped)
     bool result = false;
     bool closing = false;  // the closing lines are due (the checks before the start passed)
     bool inConverter = false;
     try {
-        if (!PrepareRouteConversion()) {
-            RouteZAV.reset();
-            return false;
-        }
+        if (!PrepareRouteConversion(run)) return false;
         closing = true;
         inConverter = true;
-        const bool converted = DispatchRouteConverter();
+        const bool converted = DispatchRouteConverter(run);
         inConverter = false;
-        result = FinishRouteDatabase(converted);
-        closing = !(converted && State.MetersWritten == 0);  // "no meter records" ends without them
+        result = FinishRouteDatabase(run, converted);
+        closing = !(converted && run.State.MetersWritten == 0);  // "no meter records" ends without them
     } catch (const std::exception& e) {
-        const RuntimeError* error = dynamic_cast<const RuntimeError*>(&e);
-        const std::string description = error ? error->Description() : std::string(e.what());
-        CurrentFrontend().ShowMessage(description, "Error");
         // The run log says what went wrong, and where in the source when a line was being converted.
-        std::string line = ErrorLine(description);
-        if (inConverter && State.InputLines > 0) line += " in Line " + std::to_string(State.InputLines);
-        AddLog(line);
+        ReportRunError(e, inConverter ? run.State.InputLines : 0);
         if (!result) {
-            DiscardRouteZAV();
+            DiscardRouteZAV(run);
             AddLog("Route ZAV File NOT created");
         }
-        State.Problems = true;
+        run.State.Problems = true;
         closing = true;
     }
-    if (closing) LogRouteClosingLines(State);
-    // Clean up: the tag set emptied, the database released (an unclosed one is dropped).
-    State.DuplicateTags.Clear();
-    RouteZAV.reset();
+    if (closing) LogRouteClosingLines(run.State);
     return result;
 }
 

@@ -95,9 +95,9 @@ void AppendWord(std::string& to, std::string_view text) {
 
 class E5KRouteConversion {
   public:
-    explicit E5KRouteConversion(clsExchange& ex) : ex_(ex), source_(ex.SettingPath(ex.RouteSource)) {}
+    E5KRouteConversion(clsExchange& ex, RouteRun& run) : ex_(ex), run_(run), source_(ex.SettingPath(ex.RouteSource)) {}
 
-    bool Run() { return host::RunTwoPasses(ex_, *this); }
+    bool Run() { return host::RunTwoPasses(run_, *this); }
 
     // First pass: the routes and the counts. Only the records whose values it reads are parsed.
     bool Collect() {
@@ -111,22 +111,22 @@ class E5KRouteConversion {
             if (id == "F") {
                 rec->Parse(reader.LastLine());
                 routes_.push_back({std::string(Trim(rec->TextView("Route", scratch_))), 0, 0});
-                if (!host::CountFits(ex_, static_cast<std::int32_t>(routes_.size()), "routes", line)) return false;
+                if (!host::CountFits(run_, static_cast<std::int32_t>(routes_.size()), "routes", line)) return false;
             } else if (id == "H" || id == "I") {
                 ++meterLines_;
-                if (!host::CountFits(ex_, meterLines_, "meters", line)) return false;
+                if (!host::CountFits(run_, meterLines_, "meters", line)) return false;
                 // Meters before the first route header belong to no route of the table.
-                if (!routes_.empty() && !host::CountFits(ex_, ++routes_.back().Meters, "meters in one route", line))
+                if (!routes_.empty() && !host::CountFits(run_, ++routes_.back().Meters, "meters in one route", line))
                     return false;
             } else if (id == "Z") {
                 rec->Parse(reader.LastLine());
-                host::WarnTooLarge(ex_, *rec, line);
+                host::WarnTooLarge(run_, *rec, line);
                 if (!routes_.empty())
                     routes_.back().Accounts = static_cast<std::int32_t>(rec->Number("NumberofAccounts"));
             } else if (id == "?") {
                 rec->Parse(reader.LastLine());
                 AddLog("Error: Unknown record type '" + rec->Text("RecID") + "' at line " + std::to_string(line));
-                ex_.State.Warnings = true;
+                run_.State.Warnings = true;
             }
         }
         return true;
@@ -134,9 +134,9 @@ class E5KRouteConversion {
 
     bool CreateDatabase() {
         const auto routeCount = static_cast<std::int32_t>(routes_.size());
-        if (!ex_.CreateRouteZAV(meterLines_ + routeCount + 2102)) return false;
-        ex_.State.DuplicateTags.Reserve(static_cast<std::size_t>(meterLines_));  // no growing on the way
-        clsZAV& db = *ex_.RouteZAV;
+        if (!ex_.CreateRouteZAV(run_, meterLines_ + routeCount + 2102)) return false;
+        run_.State.DuplicateTags.Reserve(static_cast<std::size_t>(meterLines_));  // no growing on the way
+        clsZAV& db = *run_.RouteZAV;
         WriteRouteHeader(db, static_cast<std::int16_t>(routeCount), static_cast<std::int16_t>(meterLines_),
                          ex_.RouteSource, clsExchange::LookupFileVersion(kVersionMajor, kVersionMinor), Now(), "0");
         for (std::int32_t i = 1; i <= routeCount; ++i) {
@@ -152,7 +152,7 @@ class E5KRouteConversion {
     bool WriteMeters() {
         clsE5KDownload reader;
         if (!reader.OpenFile(source_)) return false;
-        writer_.emplace(ex_);
+        writer_.emplace(run_);
         host::Progress progress(765);
         while (clsRecType* rec = reader.ReadNextType()) {
             progress.Show(255 + reader.Position255());
@@ -166,7 +166,7 @@ class E5KRouteConversion {
                 routeNumber_.assign(Trim(rec->TextView("Route", scratch_)));
                 routeOrdinal_ = ordinals_.Of(routeNumber_);
             } else if (id == "A") {
-                host::WarnTooLarge(ex_, *rec, line_);
+                host::WarnTooLarge(run_, *rec, line_);
                 TakeAccount(*rec);
             } else if (id == "B") {
                 AssignTrimmed(account_.CustomerName, *rec, "CustomerName", scratch_);
@@ -178,7 +178,7 @@ class E5KRouteConversion {
             } else if (id == "D") {
                 specialInstructions_ = rec->TextView("SpecialInstructions", textScratch_[2]);
             } else if (id == "H" || id == "I") {
-                host::WarnTooLarge(ex_, *rec, line_);
+                host::WarnTooLarge(run_, *rec, line_);
                 TakeMeter(*rec);
             } else if (id == "K01") {
                 meter_.PropertyLocation1 = rec->TextView("PropertyLocationDesc1", textScratch_[3]);
@@ -191,7 +191,7 @@ class E5KRouteConversion {
             }
         }
         Flush();
-        return !ex_.State.Problems;
+        return !run_.State.Problems;
     }
 
   private:
@@ -241,7 +241,7 @@ class E5KRouteConversion {
         } else {
             AddLog("Warning: Number too large to read in MeterSerialNumber at line " + std::to_string(meterLine_) +
                    "; tag 0");
-            ex_.State.Warnings = true;
+            run_.State.Warnings = true;
         }
         // The message looked up goes after the special instructions and the meter's location lines.
         text_.assign(Trim(a.SpecialInstruction));
@@ -269,7 +269,7 @@ class E5KRouteConversion {
         v.ServiceUniqueID = a.Number;
         v.MeterSerialNbr = m.Serial;
         // The duplicate's information line names the customer and the address; the line is the meter's.
-        if (ex_.DuplicateTag(serial_, a.Name(), a.AddressText(), meterLine_)) ex_.State.Problems = true;
+        if (ex_.DuplicateTag(run_, serial_, a.Name(), a.AddressText(), meterLine_)) run_.State.Problems = true;
         v.User[0] = a.PropertyKey;
         // The upload sends the relative meter number and the meter size back: they are kept here.
         v.User[1] = m.Relative;
@@ -280,6 +280,7 @@ class E5KRouteConversion {
     }
 
     clsExchange& ex_;
+    RouteRun& run_;
     std::filesystem::path source_;
     std::vector<RouteEntry> routes_;
     host::RouteOrdinals ordinals_;
@@ -303,6 +304,6 @@ class E5KRouteConversion {
 
 }  // namespace
 
-bool ConvertRouteE5K(clsExchange& ex) { return E5KRouteConversion(ex).Run(); }
+bool ConvertRouteE5K(clsExchange& ex, RouteRun& run) { return E5KRouteConversion(ex, run).Run(); }
 
 }  // namespace zav

@@ -75,14 +75,14 @@ bool HasAutonumber(const clsExchMap& map) {
 
 }  // namespace
 
-void clsExchange::CountRouteLines(const std::filesystem::path& sourcePath, std::int32_t& totalLines,
+void clsExchange::CountRouteLines(RouteRun& run, const std::filesystem::path& sourcePath, std::int32_t& totalLines,
                                   std::int16_t& announcedMeters, long& blocks) {
-    const int routeField = routeFields_->RouteNbr;
+    const int routeField = run.Fields->RouteNbr;
     const RouteLinePlan plan(ExchMap, routeField);
     RouteFields rec;
     std::string scratch;
     const auto count = [&](std::string_view route) {
-        State.Routes.CountMeter(State.Routes.AddRoute(route));
+        run.State.Routes.CountMeter(run.State.Routes.AddRoute(route));
         ++totalLines;
         CountUp(announcedMeters);
     };
@@ -105,7 +105,7 @@ void clsExchange::CountRouteLines(const std::filesystem::path& sourcePath, std::
     std::string_view line;               // in the stream's buffer, until the next line
     while (source.ReadLine(line)) {
         SetProgressButton(3 * blocks, static_cast<long>(source.Position()) / kProgressBlock);
-        ++State.InputLines;
+        ++run.State.InputLines;
         ParseRouteLine(plan, {ReadTypeLetter, AutoNumber}, line, rec);
         count(ValueTextView(rec[static_cast<std::size_t>(routeField)], scratch));
     }
@@ -114,12 +114,12 @@ void clsExchange::CountRouteLines(const std::filesystem::path& sourcePath, std::
     worker.join();
     // The second half's lines, counted in order.
     for (const std::int32_t route : second.lines) {
-        ++State.InputLines;
+        ++run.State.InputLines;
         count(second.routes[static_cast<std::size_t>(route)]);
     }
     SetProgressButton(3 * blocks, static_cast<long>(size) / kProgressBlock);
     if (second.error) {
-        if (second.errorInLine) ++State.InputLines;
+        if (second.errorInLine) ++run.State.InputLines;
         std::rethrow_exception(second.error);
     }
 }

@@ -26,90 +26,70 @@ constexpr long kProgressBlock = 128;
 
 }  // namespace
 
-bool clsExchange::ConvertRouteFlat() {
+bool clsExchange::ConvertRouteFlat(RouteRun& run) {
     const std::filesystem::path sourcePath = SettingPath(RouteSource);
-    ResolveRouteFields();
-    const RouteFieldIndex& at = *routeFields_;
+    ResolveRouteFields(run);
+    const RouteFieldIndex& at = *run.Fields;
 
     // First pass: routes, their meter counts and the number of lines.
     std::int32_t totalLines = 0;
     std::int16_t announcedMeters = 0;
     long blocks = 0;
-    CountRouteLines(sourcePath, totalLines, announcedMeters, blocks);
-    State.InputLines = 0;
-    State.DuplicateTags.Reserve(static_cast<std::size_t>(totalLines));
+    CountRouteLines(run, sourcePath, totalLines, announcedMeters, blocks);
+    run.State.InputLines = 0;
+    run.State.DuplicateTags.Reserve(static_cast<std::size_t>(totalLines));
 
     // The database, sized once from the first pass.
-    const std::int32_t presize = State.Routes.Count() + totalLines + 2102;
-    if (!CreateRouteZAV(presize)) return false;
+    const std::int32_t presize = run.State.Routes.Count() + totalLines + 2102;
+    if (!CreateRouteZAV(run, presize)) return false;
     const std::time_t now = Now();
-    WriteRouteHeader(*RouteZAV, State.Routes.Count(), announcedMeters, RouteSource,
+    WriteRouteHeader(*run.RouteZAV, run.State.Routes.Count(), announcedMeters, RouteSource,
                      LookupFileVersion(kVersionMajor, kVersionMinor), now);
-    WriteRouteRecords(*RouteZAV, State.Routes);
+    WriteRouteRecords(*run.RouteZAV, run.State.Routes);
 
     AutoNumber = 0;
-    State.ValidationMessages = 0;
-    MeterRecordWriter meters(RouteZAV->DB().Layout(), at, Advanced());
+    run.State.ValidationMessages = 0;
+    MeterRecordWriter meters(run.RouteZAV->DB().Layout(), at, Advanced());
 
     // Second pass: validate and write every meter, and hand it to the index step. The lines are read,
     // parsed and their records built ahead of this loop, and the records appended and the index built
     // behind it, on threads of their own.
-    RouteParseAhead source(sourcePath, ExchMap, RouteZAV->DB().Layout(), at, Advanced(), State.Routes);
+    RouteParseAhead source(sourcePath, ExchMap, run.RouteZAV->DB().Layout(), at, Advanced(), run.State.Routes);
     std::string routeText;  // a route number that is no text, as text
-    return WithWriteBehind(*this, [&] {
+    return WithWriteBehind(run, [&] {
         while (ParsedRouteLine* parsed = source.Next()) {
             SetProgressButton(3 * blocks, blocks + static_cast<long>(parsed->position) / kProgressBlock);
-            ++State.InputLines;
+            ++run.State.InputLines;
             parsed->Check();
             ReadTypeLetter.swap(parsed->readTypeLetter);
             AutoNumber = parsed->autoNumber;
             const RouteFields& rec = parsed->fields;
-            if (!ValidateRouteLine(rec)) return false;
+            if (!ValidateRouteLine(run, rec)) return false;
             // The index step takes the values as the record holds them.
             if (parsed->built) {
                 if (parsed->buildError) std::rethrow_exception(parsed->buildError);
-                AppendIndexedMeter(parsed->record, parsed->spans, meters.Builder(), parsed->ordinal,
-                                   IndexRecordCounter);
+                run.Meters().Meter(parsed->record, parsed->spans, meters.Builder().Layout(), parsed->ordinal,
+                                   run.IndexRecordCounter, std::nullopt);
             } else {
-                const std::int16_t ordinal = State.Routes.AddRoute(ValueTextView(rec[at.RouteNbr], routeText));
+                const std::int16_t ordinal = run.State.Routes.AddRoute(ValueTextView(rec[at.RouteNbr], routeText));
                 const std::string_view record = meters.Build(rec, ordinal, ReadTypeOfLetter(ReadTypeLetter));
-                AppendIndexedMeter(record, meters.Builder().IndexSpans(), meters.Builder(), ordinal,
-                                   IndexRecordCounter);
+                run.Meters().Meter(record, meters.Builder().IndexSpans(), meters.Builder().Layout(), ordinal,
+                                   run.IndexRecordCounter, std::nullopt);
             }
-            ++State.MetersWritten;
-            CountUp(IndexRecordCounter);
+            ++run.State.MetersWritten;
+            CountUp(run.IndexRecordCounter);
         }
-        return !State.Problems;
+        return !run.State.Problems;
     });
 }
 
-void clsExchange::AppendMeterRecord(std::string_view record) {
-    if (writeBehind_ != nullptr)
-        writeBehind_->Record(record);
-    else
-        RouteZAV->DB().WriteRaw(record);
-}
-
-void clsExchange::AppendIndexedMeter(std::string_view record, const MeterIndexSpans& spans,
-                                     const MeterRecordBuilder& layout, std::int16_t routeOrdinal, std::int16_t position,
-                                     std::optional<std::string_view> tag) {
-    if (writeBehind_ != nullptr)
-        return writeBehind_->Meter(record, spans, layout.Layout(), routeOrdinal, position, tag);
-    RouteZAV->DB().WriteRaw(record);
-    std::string tagText;
-    const MeterIndexTexts texts = layout.IndexTexts(record, spans, tag, tagText);
-    IndexStep(routeOrdinal, position, texts.tag, texts.serial, texts.billingName, texts.address, texts.account);
-}
-
-bool clsExchange::CreateRouteZAV(std::int32_t presize) {
+bool clsExchange::CreateRouteZAV(RouteRun& run, std::int32_t presize) {
     const int containerType = RouteZAVType == "PRC" || RouteZAVType == "PDB" ? kContainerPDB : kContainerVFS;
     const std::filesystem::path destination = SettingPath(RouteDestination);
     // A Palm database's record list grows as records come; it never holds more than 65,535 entries.
     try {
-        if (RouteZAV->CreateZAV(destination, containerType, std::min(presize, std::int32_t{65535})) == 0) {
-            zavFields_ = std::make_unique<ZAVFieldIndex>(ZAVFieldIndex::Resolve(*RouteZAV));
+        if (run.RouteZAV->CreateZAV(destination, containerType, std::min(presize, std::int32_t{65535})) == 0)
             return true;
-        }
     } catch (const RuntimeError& e) {
         AddLog(ErrorLine(e.Description()));  // which file, and why (another run writing it, no space ...)
     }

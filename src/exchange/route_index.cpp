@@ -2,8 +2,6 @@
 
 #include "advanced/advanced.h"
 #include "core/text.h"
-#include "exchange/exchange.h"
-#include "exchange/write_behind.h"
 #include "zav/zav.h"
 
 namespace zav {
@@ -63,18 +61,6 @@ std::int32_t RouteIndexBuilder::Step(clsZAV* database, bool createIndexes, const
     if (!Blank(serial)) collectors_[kIndexSerial].InsertUpper(Trim(serial), position);
     if (!Blank(account)) collectors_[kIndexAccount].InsertUpper(Trim(account), position);
     return leftOut;
-}
-
-void clsExchange::IndexStep(std::int16_t routeOrdinal, std::int16_t position, std::string_view tag,
-                            std::string_view serial, std::string_view billingName, std::string_view address,
-                            std::string_view account) {
-    if (writeBehind_ != nullptr)
-        return writeBehind_->Index(routeOrdinal, position, tag, serial, billingName, address, account);
-    if (!indexBuilder_) indexBuilder_ = std::make_unique<RouteIndexBuilder>();
-    // A key left out of the index is a warning of the conversion.
-    if (indexBuilder_->Step(RouteZAV.get(), CreateIndexes, Advanced(), routeOrdinal, position, tag, serial, billingName,
-                            address, account) > 0)
-        State.Warnings = true;
 }
 
 }  // namespace zav

@@ -1,5 +1,5 @@
 // The index builder of a route conversion: five collectors (one per index kind) and the route
-// ordinal of the previous meter, kept between calls of clsExchange::IndexStep.
+// ordinal of the previous meter, kept between the index steps of the meter sink (meter_sink.h).
 #pragma once
 
 #include <array>

@@ -171,9 +171,9 @@ constexpr std::array<std::string_view, kRadioFields> kRadioNames = {"RFERTID", "
 
 class MVRSRouteConversion {
   public:
-    explicit MVRSRouteConversion(clsExchange& ex) : ex_(ex), source_(ex.SettingPath(ex.RouteSource)) {}
+    MVRSRouteConversion(clsExchange& ex, RouteRun& run) : ex_(ex), run_(run), source_(ex.SettingPath(ex.RouteSource)) {}
 
-    bool Run() { return host::RunTwoPasses(ex_, *this); }
+    bool Run() { return host::RunTwoPasses(run_, *this); }
 
     // First pass: the route table and the counts.
     bool Collect() {
@@ -194,24 +194,24 @@ class MVRSRouteConversion {
                 meters_ = 0;
             } else if (id == "CHD") {
                 rec->Parse(reader.LastLine());
-                host::WarnTooLarge(ex_, *rec, line);
+                host::WarnTooLarge(run_, *rec, line);
                 cycleDate = rec->Number("CycleDate");
                 const auto n = static_cast<std::int32_t>(rec->Number("NumberRoutes"));
                 announced += n == 0 ? 1 : n;
-                if (!host::CountFits(ex_, announced, "routes", line)) return false;
+                if (!host::CountFits(run_, announced, "routes", line)) return false;
                 routes_.resize(static_cast<std::size_t>(announced));
             } else if (id == "RHD") {
                 rec->Parse(reader.LastLine());
-                host::WarnTooLarge(ex_, *rec, line);
+                host::WarnTooLarge(run_, *rec, line);
                 customers_ += static_cast<std::int32_t>(rec->Number("NumberCustomerRecords"));
                 meters_ += static_cast<std::int32_t>(rec->Number("NumberMeterRecords"));
-                if (!host::CountFits(ex_, customers_, "customers", line) ||
-                    !host::CountFits(ex_, meters_, "meters", line))
+                if (!host::CountFits(run_, customers_, "customers", line) ||
+                    !host::CountFits(run_, meters_, "meters", line))
                     return false;
                 if (++current > routes_.size()) {
                     AddLog("Error: Route header at line " + std::to_string(line) + " is one more than the " +
                            std::to_string(routes_.size()) + " routes the cycle headers announce");
-                    ex_.State.Problems = true;
+                    run_.State.Problems = true;
                     return false;
                 }
                 RouteEntry& entry = routes_[current - 1];
@@ -225,13 +225,13 @@ class MVRSRouteConversion {
             } else if (id == "MTR") {
                 if (current == 0) {
                     AddLog("Error: Meter record before any route header at line " + std::to_string(line));
-                    ex_.State.Problems = true;
+                    run_.State.Problems = true;
                     return false;
                 }
                 ++meterLines_;
                 ++routes_[current - 1].Meters;
-                if (!host::CountFits(ex_, meterLines_, "meters", line) ||
-                    !host::CountFits(ex_, routes_[current - 1].Meters, "meters in one route", line))
+                if (!host::CountFits(run_, meterLines_, "meters", line) ||
+                    !host::CountFits(run_, routes_[current - 1].Meters, "meters in one route", line))
                     return false;
             }
         }
@@ -240,9 +240,9 @@ class MVRSRouteConversion {
 
     bool CreateDatabase() {
         const auto routeCount = static_cast<std::int32_t>(routes_.size());
-        if (!ex_.CreateRouteZAV(routeCount + meterLines_ + 4202)) return false;
-        ex_.State.DuplicateTags.Reserve(static_cast<std::size_t>(meterLines_));  // no growing on the way
-        clsZAV& db = *ex_.RouteZAV;
+        if (!ex_.CreateRouteZAV(run_, routeCount + meterLines_ + 4202)) return false;
+        run_.State.DuplicateTags.Reserve(static_cast<std::size_t>(meterLines_));  // no growing on the way
+        clsZAV& db = *run_.RouteZAV;
         WriteRouteHeader(db, static_cast<std::int16_t>(routeCount), static_cast<std::int16_t>(meterLines_),
                          ex_.RouteSource, clsExchange::LookupFileVersion(kVersionMajor, kVersionMinor), Now(),
                          HeaderUser1());
@@ -285,7 +285,7 @@ class MVRSRouteConversion {
     bool WriteMeters() {
         clsMVRSDownload reader;
         if (!reader.OpenFile(source_)) return false;
-        writer_.emplace(ex_);
+        writer_.emplace(run_);
         host::Progress progress(765);
         const bool specialRadio = ex_.ExchMap.MapOptions(1) == "Y";
         while (clsRecType* rec = Next(reader)) {
@@ -305,12 +305,12 @@ class MVRSRouteConversion {
                 host::AssignFixed(customer_.Name2, rec->TextView("Name", scratch_), kNameWidth);
                 host::AssignFixed(customer_.Address3, rec->TextView("Address3", scratch_), kNameWidth);
             } else if (id == "MTR") {
-                host::WarnTooLarge(ex_, *rec, line);
+                host::WarnTooLarge(run_, *rec, line);
                 TakeMeter(*rec, specialRadio);
             } else if (id == "RTS") {
                 meter_.SurveyText1 = rec->TextView("SurveyText1", surveyScratch_);
             } else if (id == "RFF") {
-                host::WarnTooLarge(ex_, *rec, line);
+                host::WarnTooLarge(run_, *rec, line);
                 TakeRadio(*rec, line);
             } else if (id == "WRR") {
                 meter_.WandProgram = rec->TextView("WandProgram", wandScratch_[0]);
@@ -318,12 +318,12 @@ class MVRSRouteConversion {
             } else if (id == "MTS") {
                 meter_.SpecialMessageText = rec->TextView("SpecialMessageText", messageScratch_);
             } else if (id == "RDG") {
-                host::WarnTooLarge(ex_, *rec, line);
+                host::WarnTooLarge(run_, *rec, line);
                 TakeReading(*rec);
             }
         }
         Flush();
-        return !ex_.State.Problems;
+        return !run_.State.Problems;
     }
 
   private:
@@ -343,7 +343,7 @@ class MVRSRouteConversion {
         }
         if (blank) return nullptr;
         if (firstPass) AddLog("Error: Unknown record type '" + id + "' at line " + std::to_string(at));
-        ex_.State.Problems = true;
+        run_.State.Problems = true;
         return nullptr;
     }
 
@@ -405,7 +405,7 @@ class MVRSRouteConversion {
         } else {
             AddLog("Warning: Number too large to read in RFERTID of RFF at line " + std::to_string(line) +
                    "; read as 0");
-            ex_.State.Warnings = true;
+            run_.State.Warnings = true;
             m.Tag = 0;
         }
         m.GeographicArea = static_cast<std::int32_t>(rec.NumberAt(at[kGeographicArea]));
@@ -413,8 +413,8 @@ class MVRSRouteConversion {
         m.RFTone = rec.TextAt(at[kRFTone], radioScratch_[1]);
         m.Tamper = static_cast<std::int32_t>(rec.NumberAt(at[kTamper]));
         // The duplicate's information line names the customer: name, a blank, first address line.
-        if (ex_.DuplicateTag(std::to_string(m.Tag), customer_.Name, customer_.Address1, line))
-            ex_.State.Problems = true;
+        if (ex_.DuplicateTag(run_, std::to_string(m.Tag), customer_.Name, customer_.Address1, line))
+            run_.State.Problems = true;
     }
 
     void TakeReading(const clsRecType& rec) {
@@ -525,6 +525,7 @@ class MVRSRouteConversion {
     }
 
     clsExchange& ex_;
+    RouteRun& run_;
     std::filesystem::path source_;
     std::vector<RouteEntry> routes_;
     host::RouteOrdinals ordinals_;
@@ -552,6 +553,6 @@ class MVRSRouteConversion {
 
 }  // namespace
 
-bool ConvertRouteMVRS(clsExchange& ex) { return MVRSRouteConversion(ex).Run(); }
+bool ConvertRouteMVRS(clsExchange& ex, RouteRun& run) { return MVRSRouteConversion(ex, run).Run(); }
 
 }  // namespace zav

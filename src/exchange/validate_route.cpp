@@ -21,40 +21,40 @@ bool BlankValue(const Value& v) {
 
 }  // namespace
 
-void clsExchange::ResolveRouteFields() {
-    routeFields_ = std::make_unique<RouteFieldIndex>(RouteFieldIndex::Resolve(ExchMap));
+void clsExchange::ResolveRouteFields(RouteRun& run) {
+    run.Fields = std::make_unique<RouteFieldIndex>(RouteFieldIndex::Resolve(ExchMap));
 }
 
-std::int16_t clsExchange::ReportValidation(const std::string& message) {
-    if (State.ValidationMessages < kMessageLimit) {
+std::int16_t clsExchange::ReportValidation(RouteRun& run, const std::string& message) {
+    if (run.State.ValidationMessages < kMessageLimit) {
         AddLog(message);
-        ++State.ValidationMessages;
+        ++run.State.ValidationMessages;
         return 1;
     }
-    if (State.ValidationMessages == kMessageLimit) {
+    if (run.State.ValidationMessages == kMessageLimit) {
         AddLog("Remaining validation messages suppressed");
         AddLog("Fatal Error limit reached");
-        ++State.ValidationMessages;
+        ++run.State.ValidationMessages;
         return 3;
     }
     return 0;
 }
 
-bool clsExchange::DuplicateTag(std::string_view tag, std::string_view address, std::string_view billingName,
-                               std::int32_t lineNumber) {
-    if (State.DuplicateTags.Insert(tag)) return false;
+bool clsExchange::DuplicateTag(RouteRun& run, std::string_view tag, std::string_view address,
+                               std::string_view billingName, std::int32_t lineNumber) {
+    if (run.State.DuplicateTags.Insert(tag)) return false;
     AddLog("Meter Tag Number of " + std::string(tag) + " is duplicate in Line " + std::to_string(lineNumber));
     AddLog("   Info: " + std::string(address) + " " + std::string(billingName));
     return true;
 }
 
-std::int16_t clsExchange::ValidateRoute(const RouteFields& rec) {
-    const RouteFieldIndex& at = *routeFields_;
-    const auto line = [this] { return std::to_string(State.InputLines); };
+std::int16_t clsExchange::ValidateRoute(RouteRun& run, const RouteFields& rec) {
+    const RouteFieldIndex& at = *run.Fields;
+    const auto line = [&run] { return std::to_string(run.State.InputLines); };
     const bool nonRadio = NonRadioLetter(ReadTypeLetter);
     std::int16_t result = 0;
     auto report = [&](const std::string& message) {
-        const std::int16_t r = ReportValidation(message);
+        const std::int16_t r = ReportValidation(run, message);
         if (r > result) result = r;
     };
 
@@ -86,27 +86,21 @@ std::int16_t clsExchange::ValidateRoute(const RouteFields& rec) {
     }
     if (!nonRadio) {
         std::string address, name;  // a value that is no text, as text
-        if (DuplicateTag(ValueTextView(rec[at.MeterTagNbr], tagText_), ValueTextView(rec[at.ServiceAddress], address),
-                         ValueTextView(rec[at.BillingName], name), State.InputLines))
+        if (DuplicateTag(run, ValueTextView(rec[at.MeterTagNbr], tagText_),
+                         ValueTextView(rec[at.ServiceAddress], address), ValueTextView(rec[at.BillingName], name),
+                         run.State.InputLines))
             result = 3;
     }
     return result;
 }
 
-std::int16_t clsExchange::ValidateRoute(const Values& rec) {
-    RouteFields fields;
-    fields.reserve(rec.Count());
-    for (const auto& entry : rec) fields.push_back(entry.second);
-    return ValidateRoute(fields);
-}
-
-bool clsExchange::ValidateRouteLine(const RouteFields& rec) {
-    switch (ValidateRoute(rec)) {
+bool clsExchange::ValidateRouteLine(RouteRun& run, const RouteFields& rec) {
+    switch (ValidateRoute(run, rec)) {
         case 1:
-            State.Warnings = true;
+            run.State.Warnings = true;
             return true;
         case 2:
-            State.Problems = true;
+            run.State.Problems = true;
             return true;
         case 3:
             return false;

@@ -61,15 +61,14 @@ class WriteBehind::OrderedLog final : public Frontend {
     Frontend& inner_;
 };
 
-WriteBehind::WriteBehind(clsExchange& ex) : ex_(ex), pipe_(kMaxInFlight) {
-    if (!ex_.indexBuilder_) ex_.indexBuilder_ = std::make_unique<RouteIndexBuilder>();
+WriteBehind::WriteBehind(RouteRun& run) : run_(run), index_(&run.IndexBuilder()), pipe_(kMaxInFlight) {
     // The index tokens are read here, before the worker shares the advanced options with this thread.
-    advanced_ = &ex_.Advanced();
-    ex_.indexBuilder_->Activate(*advanced_);
+    advanced_ = &run_.Advanced();
+    index_->Activate(*advanced_);
     log_ = std::make_unique<OrderedLog>(*this, CurrentFrontend());
     scope_ = std::make_unique<ScopedFrontend>(*log_);
     worker_ = std::thread([this] { Work(); });
-    ex_.writeBehind_ = this;
+    run_.SendMetersTo(this);
 }
 
 WriteBehind::~WriteBehind() {
@@ -83,7 +82,7 @@ WriteBehind::~WriteBehind() {
 WriteBehind::Item& WriteBehind::Add(Item::Kind kind, std::initializer_list<std::string_view> texts) {
     Item& item = filling_.items.emplace_back();
     item.kind = kind;
-    item.line = ex_.State.InputLines;
+    item.line = run_.State.InputLines;
     item.offset = filling_.bytes.size();
     std::size_t i = 0;
     for (const std::string_view text : texts) {
@@ -91,12 +90,6 @@ WriteBehind::Item& WriteBehind::Add(Item::Kind kind, std::initializer_list<std::
         filling_.bytes.append(text);
     }
     return item;
-}
-
-void WriteBehind::Record(std::string_view bytes) {
-    Add(Item::kRecord, {bytes});
-    // What follows a step the worker failed is not done: the conversion stops here.
-    if (HandOverIfFull()) Finish();
 }
 
 void WriteBehind::Meter(std::string_view bytes, const MeterIndexSpans& spans, const RecordLayout& layout,
@@ -107,6 +100,7 @@ void WriteBehind::Meter(std::string_view bytes, const MeterIndexSpans& spans, co
     item.spans = spans;
     item.ordinal = routeOrdinal;
     item.position = position;
+    // What follows a step the worker failed is not done: the conversion stops here.
     if (HandOverIfFull()) Finish();
 }
 
@@ -160,12 +154,12 @@ void WriteBehind::Finish() {
     if (!filling_.items.empty()) pipe_.Put(std::move(filling_));
     pipe_.Close();
     worker_.join();
-    ex_.writeBehind_ = nullptr;
+    run_.SendMetersTo(nullptr);
     scope_.reset();  // the frontend as it was
     WriteReadyLog();
-    if (leftOut_ > 0) ex_.State.Warnings = true;
+    if (leftOut_ > 0) run_.State.Warnings = true;
     if (error_) {
-        ex_.State.InputLines = errorLine_;
+        run_.State.InputLines = errorLine_;
         std::rethrow_exception(error_);
     }
 }
@@ -185,14 +179,11 @@ void WriteBehind::Work() {
 }
 
 void WriteBehind::Process(const Batch& batch) {
-    clsZAV* database = ex_.RouteZAV.get();
+    clsZAV* database = run_.RouteZAV.get();
     for (const Item& item : batch.items) {
         const char* at = batch.bytes.data() + item.offset;
         try {
             switch (item.kind) {
-                case Item::kRecord:
-                    database->DB().WriteRaw(std::string_view(at, item.lengths[0]));
-                    break;
                 case Item::kMeter: {
                     const std::string_view record(at, item.lengths[0]);
                     database->DB().WriteRaw(record);
@@ -226,8 +217,8 @@ void WriteBehind::Process(const Batch& batch) {
 }
 
 void WriteBehind::IndexStep(std::int16_t routeOrdinal, std::int16_t position, const MeterIndexTexts& texts) {
-    leftOut_ += ex_.indexBuilder_->Step(ex_.RouteZAV.get(), ex_.CreateIndexes, *advanced_, routeOrdinal, position,
-                                        texts.tag, texts.serial, texts.billingName, texts.address, texts.account);
+    leftOut_ += index_->Step(run_.RouteZAV.get(), run_.CreateIndexes, *advanced_, routeOrdinal, position, texts.tag,
+                             texts.serial, texts.billingName, texts.address, texts.account);
 }
 
 void WriteBehind::WorkerLog(const std::string& line) {

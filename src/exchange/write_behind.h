@@ -16,53 +16,53 @@
 #include <vector>
 
 #include "core/batch_pipe.h"
+#include "exchange/meter_sink.h"
 #include "exchange/route_meter.h"
 
 namespace zav {
 
 class clsAdvanced;
-class clsExchange;
+class RecordLayout;
+class RouteIndexBuilder;
+class RouteRun;
 class ScopedFrontend;
 
-class WriteBehind {
+// The meter sink behind a worker: `run`'s meters are sent to it while it runs.
+class WriteBehind final : public MeterSink {
   public:
-    // Starts the worker for `ex`'s route database (REQUIRES: created) and its index step, and routes
-    // ex.AppendMeterRecord and ex.IndexStep to it.
-    explicit WriteBehind(clsExchange& ex);
+    // Starts the worker for `run`'s route database (REQUIRES: created) and its index step, and sends
+    // run.Meters() to it.
+    explicit WriteBehind(RouteRun& run);
     // Waits for the worker if Finish was not called (an error it met is then dropped: this only happens
     // while another error unwinds).
     ~WriteBehind();
     WriteBehind(const WriteBehind&) = delete;
     WriteBehind& operator=(const WriteBehind&) = delete;
 
-    // A record to append to the route database.
-    void Record(std::string_view bytes);
-    // A meter record of `layout` (const, and held by its builder until the worker ends) to append, then
-    // its index step with the texts the record holds where `spans` says, or `tag` for its tag
-    // (clsExchange::AppendIndexedMeter).
+    // The meter and the index step handed to the worker (MeterSink); after a step the worker failed,
+    // Finish throws its error here. The worker reads the meter's index texts through `layout` alone.
     void Meter(std::string_view bytes, const MeterIndexSpans& spans, const RecordLayout& layout,
-               std::int16_t routeOrdinal, std::int16_t position, std::optional<std::string_view> tag);
-    // One index step (clsExchange::IndexStep).
+               std::int16_t routeOrdinal, std::int16_t position, std::optional<std::string_view> tag) override;
     void Index(std::int16_t routeOrdinal, std::int16_t position, std::string_view tag, std::string_view serial,
-               std::string_view billingName, std::string_view address, std::string_view account);
+               std::string_view billingName, std::string_view address, std::string_view account) override;
     // A run log line of the converter's thread, written after everything handed over before it.
     void Log(std::string_view line);
     // Waits until everything handed over is done and its log lines are written.
     void Sync();
-    // Sync, then stops the worker and hands the route database and index step back. THROWS what the
+    // Sync, then stops the worker and sends `run`'s meters back to its direct sink. THROWS what the
     // worker met first (State.InputLines then says the line it came from): the converter would have
     // met it there without the worker. Later calls do nothing.
     void Finish();
 
   private:
     struct Item {
-        enum Kind : std::uint8_t { kRecord, kMeter, kIndex, kLog } kind = kRecord;
+        enum Kind : std::uint8_t { kMeter, kIndex, kLog } kind = kMeter;
         std::int16_t ordinal = 0;
         std::int16_t position = 0;
         std::int32_t line = 0;                 // State.InputLines when it was handed over
         std::size_t offset = 0;                // of its texts in the batch's bytes
-        std::uint32_t lengths[5] = {};         // record and log: [0]; meter: record, tag; index: tag, serial, name,
-                                               // address, account
+        std::uint32_t lengths[5] = {};         // log: [0]; meter: record, tag; index: tag, serial, name, address,
+                                               // account
         bool tagGiven = false;                 // meter: the tag given instead of the record's
         const RecordLayout* layout = nullptr;  // meter: its layout
         MeterIndexSpans spans;                 // meter: where its index texts lie
@@ -88,7 +88,8 @@ class WriteBehind {
     class OrderedLog;
     friend class OrderedLog;
 
-    clsExchange& ex_;
+    RouteRun& run_;
+    RouteIndexBuilder* index_ = nullptr;
     const clsAdvanced* advanced_ = nullptr;
     Batch filling_;
     BatchPipe<Batch> pipe_;
@@ -105,11 +106,11 @@ class WriteBehind {
     std::thread worker_;
 };
 
-// Runs `body()` with a WriteBehind for `ex`: the worker is finished before the result (or an error)
+// Runs `body()` with a WriteBehind for `run`: the worker is finished before the result (or an error)
 // leaves, and an error the worker met earlier comes first.
 template <typename Body>
-auto WithWriteBehind(clsExchange& ex, Body&& body) {
-    WriteBehind behind(ex);
+auto WithWriteBehind(RouteRun& run, Body&& body) {
+    WriteBehind behind(run);
     try {
         auto result = body();
         behind.Finish();

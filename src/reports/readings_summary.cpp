@@ -183,8 +183,10 @@ struct RouteEntry {
 bool ReadReadingsSummary(const std::filesystem::path& file, ReadingsSummary& summary, bool withPoints) {
     summary = {};
     clsZAV db;
-    if (db.OpenZAVWithFileVersion(file)) {
-        AddLog(CouldNotReadZAV(file));
+    try {
+        db.OpenZAVWithFileVersion(file);
+    } catch (const RuntimeError& e) {
+        AddLog(e.Description());  // CouldNotReadZAV(file)
         return false;
     }
     ReadingsRoutes<RouteEntry> routes;

@@ -1,6 +1,7 @@
 #include "reports/report.h"
 
 #include "core/clock.h"
+#include "core/errors.h"
 #include "core/frontend.h"
 #include "zav/readings_tally.h"
 #include "zav/zav.h"
@@ -34,9 +35,11 @@ bool clsReport::Begin(bool preview, const std::filesystem::path& filename, int f
     filter_ = filter;
 
     db_ = std::make_unique<clsZAV>();
-    if (db_->OpenZAVWithFileVersion(filename)) {
+    try {
+        db_->OpenZAVWithFileVersion(filename);
+    } catch (const RuntimeError& e) {
         db_.reset();
-        AddLog(CouldNotReadZAV(filename));
+        AddLog(e.Description());  // CouldNotReadZAV(filename)
         return false;
     }
     // A database whose records disagree with its header or container is refused as the reading

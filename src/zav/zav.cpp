@@ -1,5 +1,8 @@
 #include "zav/zav.h"
 
+#include <system_error>
+
+#include "core/errors.h"
 #include "core/file_io.h"
 
 namespace zav {
@@ -82,21 +85,35 @@ std::string CouldNotReadZAV(const std::filesystem::path& file) {
     return "Error: Could not read ZAV file " + file.string() + ": " + reason;
 }
 
-bool clsZAV::OpenZAV(const std::filesystem::path& name) { return db_.OpenDB(name, -1) != 0; }
+namespace {
+
+// The error of a ZAV file that cannot be opened.
+RuntimeError CouldNotOpen(const std::filesystem::path& name) {
+    std::error_code ec;
+    const bool exists = std::filesystem::exists(name, ec);
+    return RuntimeError(exists ? kErrPathFileAccess : kErrFileNotFound, CouldNotReadZAV(name));
+}
+
+}  // namespace
+
+void clsZAV::OpenZAV(const std::filesystem::path& name) {
+    if (db_.OpenDB(name, -1) != 0) throw CouldNotOpen(name);
+}
 
 std::optional<std::int32_t> clsZAV::ReadFileVersion(const std::filesystem::path& name) {
     clsZAV probe;  // version 0: RecType, RouteNbr, Sequence, MeterTagNbr, MeterType
-    if (probe.OpenZAV(name)) return std::nullopt;
+    // A file that cannot be opened is an answer here, not an error: the open is tested, not thrown.
+    if (probe.db_.OpenDB(name, -1) != 0) return std::nullopt;
     if (!probe.ReadData()) return 0;
     const auto meterType = static_cast<std::int32_t>(ValueNumber(probe.Item("MeterType")));
     return probe.RecType() == kRecHeader && meterType > 0 ? meterType : 0;
 }
 
-bool clsZAV::OpenZAVWithFileVersion(const std::filesystem::path& name) {
+void clsZAV::OpenZAVWithFileVersion(const std::filesystem::path& name) {
     const auto version = ReadFileVersion(name);
-    if (!version) return true;
+    if (!version) throw CouldNotOpen(name);
     SetVersion(*version);
-    return OpenZAV(name);
+    OpenZAV(name);
 }
 
 std::int16_t clsZAV::CreateZAV(const std::filesystem::path& name, int containerType, std::int32_t presize) {

@@ -59,11 +59,13 @@ class clsZAV {
   public:
     clsZAV();
 
-    // Opens an existing file, detecting its container. True when it cannot be opened.
-    bool OpenZAV(const std::filesystem::path& name);
+    // Opens an existing file, detecting its container, with the schema of the version set.
+    // THROWS RuntimeError when it cannot be opened: 53 when there is no file of that name, else 75, the
+    // description the run-log line CouldNotReadZAV(name).
+    void OpenZAV(const std::filesystem::path& name);
     // Opens an existing file with the schema of the version its header record names (0 without
-    // one). True when it cannot be opened.
-    bool OpenZAVWithFileVersion(const std::filesystem::path& name);
+    // one). THROWS RuntimeError as OpenZAV.
+    void OpenZAVWithFileVersion(const std::filesystem::path& name);
     // The version a file's header record names: the header's MeterType when the first record has
     // RecType 0 and MeterType above 0, else 0. Empty when the file cannot be opened.
     static std::optional<std::int32_t> ReadFileVersion(const std::filesystem::path& name);

@@ -1,5 +1,6 @@
 #include "zav/zav_json.h"
 
+#include "core/errors.h"
 #include "zav/json_text.h"
 #include "zav/zav.h"
 
@@ -157,7 +158,11 @@ RecordDecoder RecordDecoderFor(std::int32_t recType) {
 
 bool ZAVToJson(const std::filesystem::path& file, std::string& out) {
     clsZAV zav;
-    if (zav.OpenZAVWithFileVersion(file)) return false;
+    try {
+        zav.OpenZAVWithFileVersion(file);
+    } catch (const RuntimeError&) {
+        return false;  // the caller says which file could not be read
+    }
     out += "{\"container\":";
     AppendJsonString(out, zav.GetType() == kContainerVFS ? "VFS" : "PDB");
     out += ",\"title\":";

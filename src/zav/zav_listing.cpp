@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <unordered_set>
 
+#include "core/errors.h"
 #include "core/frontend.h"
 #include "zav/zav.h"
 
@@ -85,8 +86,10 @@ bool LoadZAVListing(const std::filesystem::path& file, ZAVListing& listing) {
     listing.metersByIndex.clear();
     listing.readings = false;
     clsZAV zav;
-    if (zav.OpenZAVWithFileVersion(file)) {
-        AddLog(CouldNotReadZAV(file));
+    try {
+        zav.OpenZAVWithFileVersion(file);
+    } catch (const RuntimeError& e) {
+        AddLog(e.Description());  // CouldNotReadZAV(file)
         return false;
     }
     static const std::vector<std::string> routeFields = {"RouteNbr", "Initials", "PrvReading", "Sequence",

@@ -113,7 +113,7 @@ TEST(CliReRead, ConvertsAListWithOverridesAndExitsWithTheResult) {
     EXPECT_NE(out.find("2 meters written to ReRead ZAV File\nReRead Conversion Finished\n\n"), std::string::npos)
         << out;
     clsZAV db;
-    ASSERT_FALSE(db.OpenZAVWithFileVersion(dir / "rr.pdb"));
+    ASSERT_NO_THROW(db.OpenZAVWithFileVersion(dir / "rr.pdb"));
     EXPECT_EQ(db.GetType(), kContainerVFS);
     int meters = 0;
     while (db.ReadData())

@@ -98,7 +98,7 @@ TEST_F(DemoReadingsTest, RouteToReadingsToUploadRoundTrip) {
 
     // Every meter of the route has its line, in route order, with what the reading map asks for.
     clsZAV route;
-    ASSERT_FALSE(route.OpenZAVWithFileVersion(home / "RouteZAV.pdb"));
+    ASSERT_NO_THROW(route.OpenZAVWithFileVersion(home / "RouteZAV.pdb"));
     const std::string upload = ReadFileBytes(home / "upload" / "readings.txt");
     LineSplitter lines(upload);
     std::vector<std::string> routeIds;

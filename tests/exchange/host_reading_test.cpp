@@ -16,7 +16,7 @@ using F = ReadingsBuilder::Fields;
 void SimulateReadings(const fs::path& route, const fs::path& readings,
                       const std::function<void(clsZAV&, int meterIndex)>& read) {
     clsZAV in;
-    ASSERT_FALSE(in.OpenZAVWithFileVersion(route));
+    ASSERT_NO_THROW(in.OpenZAVWithFileVersion(route));
     clsZAV out;
     out.SetVersion(in.Version());
     ASSERT_EQ(out.CreateZAV(readings, kContainerPDB, in.RecordCount() + 1), 0);

@@ -351,7 +351,7 @@ TEST_F(ReadingConvertTest, ExceptionReReadKeepsOnlyRoutesWithExceptionsRenumbere
                      "Reading Conversion Finished", ""}));
 
     clsZAV out;
-    ASSERT_FALSE(out.OpenZAVWithFileVersion(dir / "reread.pdb"));
+    ASSERT_NO_THROW(out.OpenZAVWithFileVersion(dir / "reread.pdb"));
     EXPECT_EQ(out.Version(), 2);  // the header names the version its records are written in
     EXPECT_EQ(out.GetType(), kContainerPDB);
     ASSERT_TRUE(out.ReadData());
@@ -411,7 +411,7 @@ TEST_F(ReadingConvertTest, RecordStreamReadingsGiveARecordStreamReRead) {
     ASSERT_TRUE(ex.ConvertReading());
     EXPECT_EQ(File("upload.txt").size(), 3 * 29u);
     clsZAV out;
-    ASSERT_FALSE(out.OpenZAVWithFileVersion(dir / "reread.pdb"));
+    ASSERT_NO_THROW(out.OpenZAVWithFileVersion(dir / "reread.pdb"));
     EXPECT_EQ(out.GetType(), kContainerVFS);
     int meters = 0;
     while (out.ReadData()) meters += out.RecType() == kRecMeter;

@@ -63,7 +63,7 @@ class ReReadConvertTest : public testing::Test {
     std::vector<Values> Records(const fs::path& file) {
         std::vector<Values> out;
         clsZAV db;
-        EXPECT_FALSE(db.OpenZAVWithFileVersion(file)) << file;
+        EXPECT_NO_THROW(db.OpenZAVWithFileVersion(file)) << file;
         while (db.ReadData()) out.push_back(db.GetValues());
         return out;
     }

@@ -95,7 +95,7 @@ class RouteConversionTest : public testing::Test {
     std::vector<Record> Records(const fs::path& file) {
         std::vector<Record> out;
         clsZAV db;
-        EXPECT_FALSE(db.OpenZAVWithFileVersion(file)) << file;
+        EXPECT_NO_THROW(db.OpenZAVWithFileVersion(file)) << file;
         while (db.ReadData()) out.push_back({db.RecType(), db.GetValues(), db.RawData()});
         return out;
     }
@@ -639,6 +639,37 @@ TEST_F(RouteConversionTest, TheFirstPassOverTwoHalvesCountsAsOneReading) {
               (V{"Error: Overflow in field Lng in Line 7000", "Route ZAV File NOT created",
                  "Problems encountered; Route file unusable", ""}));
     EXPECT_EQ(ReadFileBytes(dir / "RouteZAV.pdb"), first) << "the database of the first run stays";
+}
+
+}  // namespace
+}  // namespace zav
+
+namespace zav {
+namespace {
+
+// Each conversion has a run of its own: the index keys a failed conversion had collected are gone with
+// it, and never reach the index of the next conversion of the same clsExchange.
+TEST_F(RouteConversionTest, AFailedConversionLeavesNothingToTheNextOne) {
+    WriteFileBytes(dir / "T.zcm", std::string(kMap) + "Lat=12,0,,,0\r\nLng=13,0,,,0\r\n");
+    EXPECT_FALSE(Convert(
+        {Meter("A", 1, "101") + ",0,0", Meter("A", 2, "102") + ",0,0", Meter("A", 3, "103") + ",0,-99999999999"}));
+    const V next = {Meter("A", 1, "201", "R", "W", "01/02/2024", "9 OAK AVE", "JONES") + ",0,0",
+                    Meter("B", 2, "202", "R", "W", "01/02/2024", "9 OAK AVE", "JONES") + ",0,0"};
+    ASSERT_TRUE(Convert(next));
+    const std::string afterFailure = ReadFileBytes(dir / "RouteZAV.pdb");
+    const auto records = Records();
+    std::string keys;
+    for (const Record* index : OfType(records, kRecIndex)) keys += index->raw;
+    EXPECT_NE(keys.find(std::string("JONES") + '\0'), std::string::npos);
+    EXPECT_EQ(keys.find(std::string("SMITH") + '\0'), std::string::npos) << "a key of the failed conversion";
+
+    fs::remove(dir / "RouteZAV.pdb");
+    clsExchange fresh(store);
+    fresh.HomeFolder = ex.HomeFolder;
+    static_cast<ExchangeSettings&>(fresh) = ex;
+    Source(next);
+    ASSERT_TRUE(fresh.ConvertRoute());
+    EXPECT_EQ(ReadFileBytes(dir / "RouteZAV.pdb"), afterFailure);
 }
 
 }  // namespace

@@ -21,14 +21,14 @@ class RouteRecordsTest : public testing::Test {
 
     ~RouteRecordsTest() override { ReleaseSharedAdvanced(); }
 
-    void Create(clsExchange& ex) {
-        ex.RouteZAV = std::make_unique<clsZAV>();
-        ex.RouteZAV->SetVersion(3);
-        ASSERT_EQ(ex.RouteZAV->CreateZAV(dir / "route.pdb", 1, 50), 0);
+    void Create(RouteRun& run) {
+        run.RouteZAV = std::make_unique<clsZAV>();
+        run.RouteZAV->SetVersion(3);
+        ASSERT_EQ(run.RouteZAV->CreateZAV(dir / "route.pdb", 1, 50), 0);
     }
-    std::string Json(clsExchange& ex) {
-        ex.RouteZAV->CloseZAV();  // completes the file
-        ex.RouteZAV.reset();
+    std::string Json(RouteRun& run) {
+        run.RouteZAV->CloseZAV();  // completes the file
+        run.RouteZAV.reset();
         std::string json;
         EXPECT_TRUE(ZAVToJson(dir / "route.pdb", json));
         return json;
@@ -37,13 +37,14 @@ class RouteRecordsTest : public testing::Test {
 
 TEST_F(RouteRecordsTest, IndexRecordsPerRouteAndKindWhenTheRouteChangesAndAtTheEnd) {
     clsExchange ex(store);
-    Create(ex);
-    ex.IndexStep(1, 0, "1001", "s-9", "THE SMITH CO.", "12 MAIN ST", "A1");
-    ex.IndexStep(1, 1, "0", "", "", "", "");
-    ex.IndexStep(2, 2, "  7 ", "S9", "O'NEIL INC", "1234 21ST AVE NW", "");
-    ex.IndexStep(1, 3, "1001", "", "Jones", "", "");  // route 1 again: a second record per kind
-    ex.IndexStep(0, 0, "", "", "", "", "");
-    const std::string json = Json(ex);
+    RouteRun run(ex);
+    Create(run);
+    run.Meters().Index(1, 0, "1001", "s-9", "THE SMITH CO.", "12 MAIN ST", "A1");
+    run.Meters().Index(1, 1, "0", "", "", "", "");
+    run.Meters().Index(2, 2, "  7 ", "S9", "O'NEIL INC", "1234 21ST AVE NW", "");
+    run.Meters().Index(1, 3, "1001", "", "Jones", "", "");  // route 1 again: a second record per kind
+    run.Meters().Index(0, 0, "", "", "", "", "");
+    const std::string json = Json(run);
     const char* expected[] = {
         R"({"RecType":6,"route":1,"indexType":0,"groups":[{"key":"SMITH","positions":[0]}]})",
         R"({"RecType":6,"route":1,"indexType":1,"groups":[{"key":"MAIN","positions":[0]}]})",
@@ -68,24 +69,27 @@ TEST_F(RouteRecordsTest, IndexRecordsPerRouteAndKindWhenTheRouteChangesAndAtTheE
 
 TEST_F(RouteRecordsTest, WithIndexesOffOrNoDatabaseNothingIsWritten) {
     clsExchange ex(store);
-    Create(ex);
-    ex.CreateIndexes = false;
-    ex.IndexStep(1, 0, "1001", "S1", "SMITH", "MAIN", "A1");
-    ex.IndexStep(2, 1, "1002", "S2", "JONES", "ELM", "A2");
-    ex.IndexStep(0, 0, "", "", "", "", "");
-    ex.WriteConfigurationRecords();
-    const std::string json = Json(ex);
+    RouteRun run(ex);
+    Create(run);
+    run.CreateIndexes = false;
+    run.Meters().Index(1, 0, "1001", "S1", "SMITH", "MAIN", "A1");
+    run.Meters().Index(2, 1, "1002", "S2", "JONES", "ELM", "A2");
+    run.Meters().Index(0, 0, "", "", "", "", "");
+    ex.WriteConfigurationRecords(run);
+    const std::string json = Json(run);
     EXPECT_EQ(json.find("\"RecType\":6"), std::string::npos);
 
     clsExchange none(store);  // the database could not be created: the steps must not touch it
-    none.IndexStep(1, 0, "1001", "S1", "SMITH", "MAIN", "A1");
-    none.IndexStep(0, 0, "", "", "", "", "");
-    none.WriteConfigurationRecords();
+    RouteRun noneRun(none);
+    noneRun.Meters().Index(1, 0, "1001", "S1", "SMITH", "MAIN", "A1");
+    noneRun.Meters().Index(0, 0, "", "", "", "", "");
+    none.WriteConfigurationRecords(noneRun);
     EXPECT_TRUE(ui.log.empty());
 }
 
 TEST_F(RouteRecordsTest, ConfigurationRecordsFromTheAdvancedStore) {
     clsExchange ex(store);
+    RouteRun run(ex);
     clsAdvanced& adv = ex.Advanced();
     adv.AddLogin("U1", "P", "D");
     adv.AddLogin("U2", "Q", "");
@@ -97,11 +101,11 @@ TEST_F(RouteRecordsTest, ConfigurationRecordsFromTheAdvancedStore) {
     adv.AlertOutOfBounds(2);
     adv.AlertTamper(1);
 
-    Create(ex);
-    ex.WriteConfigurationRecords();  // login security off: no login record
+    Create(run);
+    ex.WriteConfigurationRecords(run);  // login security off: no login record
     adv.UseLoginSecurity(true);
-    ex.WriteConfigurationRecords();
-    const std::string json = Json(ex);
+    ex.WriteConfigurationRecords(run);
+    const std::string json = Json(run);
     const std::string skips =
         R"({"RecType":5,"codeType":0,"flags":0,"entries":[["NA","No access",""],["LOCK","Locked",""]]})";
     const std::string changeouts = R"({"RecType":5,"codeType":2,"flags":0,"entries":[["W","Water",""]]})";
@@ -124,18 +128,19 @@ namespace {
 // run cannot close as if all were well.
 TEST_F(RouteRecordsTest, AKeyLeftOutOfTheIndexIsAWarning) {
     clsExchange ex(store);
-    Create(ex);
-    for (std::int16_t i = 0; i < 200; ++i) ex.IndexStep(1, i, std::to_string(1000 + i), "", "SMITH", "", "");
-    ex.IndexStep(0, 0, "", "", "", "", "");
-    EXPECT_FALSE(ex.State.Warnings) << "keys that fit";
+    RouteRun run(ex);
+    Create(run);
+    for (std::int16_t i = 0; i < 200; ++i) run.Meters().Index(1, i, std::to_string(1000 + i), "", "SMITH", "", "");
+    run.Meters().Index(0, 0, "", "", "", "", "");
+    EXPECT_FALSE(run.State.Warnings) << "keys that fit";
 
-    for (std::int16_t i = 0; i < 32767; ++i) ex.IndexStep(1, i, "", "", "SMITH", "", "");
-    ex.IndexStep(0, 0, "", "", "", "", "");
+    for (std::int16_t i = 0; i < 32767; ++i) run.Meters().Index(1, i, "", "", "SMITH", "", "");
+    run.Meters().Index(0, 0, "", "", "", "", "");
     ASSERT_EQ(ui.log.size(), 1u);
     EXPECT_EQ(ui.log[0],
               "Warning: Index key SMITH of route 1 has too many meters for one index record and is left out of the "
               "index");
-    EXPECT_TRUE(ex.State.Warnings);
+    EXPECT_TRUE(run.State.Warnings);
 }
 
 }  // namespace

@@ -84,7 +84,7 @@ struct DbRecord {
 inline std::vector<DbRecord> ReadDatabase(const std::filesystem::path& file) {
     std::vector<DbRecord> out;
     clsZAV db;
-    EXPECT_FALSE(db.OpenZAVWithFileVersion(file)) << file;
+    EXPECT_NO_THROW(db.OpenZAVWithFileVersion(file)) << file;
     while (db.ReadData()) out.push_back({db.RecType(), db.GetValues()});
     return out;
 }

@@ -28,7 +28,7 @@ inline std::int32_t ExpectedReading(std::int32_t prv, std::int32_t min, std::int
 
 inline void SimulateReadings(const std::filesystem::path& routeDatabase, const std::filesystem::path& readings) {
     clsZAV route;
-    if (route.OpenZAVWithFileVersion(routeDatabase)) throw std::runtime_error("cannot open " + routeDatabase.string());
+    route.OpenZAVWithFileVersion(routeDatabase);  // throws when it cannot be opened
     clsZAV out;
     out.SetVersion(route.Version());
     if (out.DB().CreateDB(route.GetType(), readings, "ReadingZAV", kZAVCreator, kZAVType, route.RecordCount() + 4, "",

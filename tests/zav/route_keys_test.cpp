@@ -52,7 +52,7 @@ V RecordsWritten(const test::TempDir& dir, Write write) {
         db.CloseZAV();
     }
     clsZAV db;
-    EXPECT_FALSE(db.OpenZAV(file));
+    EXPECT_NO_THROW(db.OpenZAV(file));
     V records;
     while (db.ReadData()) records.push_back(db.RawData());
     return records;

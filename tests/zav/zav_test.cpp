@@ -5,6 +5,7 @@
 
 #include <fstream>
 
+#include "core/errors.h"
 #include "core/file_io.h"
 #include "palmdb/palm_file_pdb.h"
 #include "support/temp_dir.h"
@@ -82,7 +83,7 @@ TEST_F(ZAVFileTest, VersionedOpenReadsWhatWasWritten) {
         WriteSample(container);
         EXPECT_EQ(clsZAV::ReadFileVersion(file), 3);
         clsZAV zav;
-        ASSERT_FALSE(zav.OpenZAVWithFileVersion(file));
+        ASSERT_NO_THROW(zav.OpenZAVWithFileVersion(file));
         EXPECT_EQ(zav.Version(), 3);
         EXPECT_EQ(zav.GetType(), container);
         ASSERT_TRUE(zav.ReadData());
@@ -107,7 +108,7 @@ TEST_F(ZAVFileTest, VersionedOpenReadsWhatWasWritten) {
 TEST_F(ZAVFileTest, VersionZeroSeesTheFirstFiveFields) {
     WriteSample(kContainerPDB);
     clsZAV zav;
-    ASSERT_FALSE(zav.OpenZAV(file));
+    ASSERT_NO_THROW(zav.OpenZAV(file));
     EXPECT_EQ(zav.RecordCount(), 5);
     ASSERT_TRUE(zav.ReadData());
     const Values v = zav.GetValues();
@@ -120,8 +121,34 @@ TEST_F(ZAVFileTest, FilesWithoutAHeaderReadAsVersionZero) {
     EXPECT_EQ(clsZAV::ReadFileVersion(std::filesystem::path(ZAV_FIXTURES) / "zav" / "no_header.pdb"), 0);
     EXPECT_EQ(clsZAV::ReadFileVersion(std::filesystem::path(ZAV_FIXTURES) / "zav" / "readings_v2.pdb"), 2);
     EXPECT_EQ(clsZAV::ReadFileVersion(dir / "missing.pdb"), std::nullopt);
-    clsZAV zav;
-    EXPECT_TRUE(zav.OpenZAV(dir / "missing.pdb"));
+}
+
+// A file that cannot be opened is an error, never a value to test: both opens throw the run-log line
+// that names the file and why, numbered 53 for a missing file and 75 for one that is no database.
+TEST_F(ZAVFileTest, OpeningAMissingOrDamagedFileThrowsWhatTheRunLogSays) {
+    WriteFileBytes(dir / "text.pdb", "route,meter\r\n");
+    struct Case {
+        std::filesystem::path file;
+        int number;
+        std::string why;
+    };
+    const Case cases[] = {{dir / "missing.pdb", kErrFileNotFound, "No such file or directory"},
+                          {dir / "text.pdb", kErrPathFileAccess, "damaged, or not a route or readings database"},
+                          {dir.Path(), kErrPathFileAccess, "not a regular file"}};
+    for (const Case& c : cases) {
+        for (bool withVersion : {false, true}) {
+            clsZAV zav;
+            try {
+                withVersion ? zav.OpenZAVWithFileVersion(c.file) : zav.OpenZAV(c.file);
+                ADD_FAILURE() << c.file << " opened";
+            } catch (const RuntimeError& e) {
+                EXPECT_EQ(e.Number(), c.number) << c.file;
+                EXPECT_EQ(e.Description(), "Error: Could not read ZAV file " + c.file.string() + ": " + c.why);
+                EXPECT_EQ(e.Description(), CouldNotReadZAV(c.file));
+            }
+            EXPECT_THROW(zav.ReadData(), RuntimeError) << "nothing is open after a failed open";
+        }
+    }
 }
 
 // An independent Palm database reader (Perl's Palm::PDB) sees the same identity and record bytes.
