@@ -89,12 +89,13 @@ class RouteLinePlan {
     NumberColumns numberColumns_;
 };
 
-// Fills `out` from one line of a flat route file as the plan's map lays it out
-// (clsExchange::ParseRouteFields); false when the map is neither fixed nor delimited. Fields the plan
-// does not keep are left as they are. With `constantsHeld`, `out` holds the fields of a line this plan
-// parsed before without an error: the fields whose value is the same every line are left as they are.
-// Safe on any thread while nothing changes the map or the prompted values. THROWS RuntimeError as
-// ParseRouteFields.
+// Fills `out` from one line of a flat route file as the plan's map lays it out, one value per map field
+// in map order (its storage reused from line to line; field names are not checked for duplicates);
+// false (and `out` untouched) when the map is neither fixed nor delimited. Fields the plan does not keep
+// are left as they are. With `constantsHeld`, `out` holds the fields of a line this plan parsed before
+// without an error: the fields whose value is the same every line are left as they are. Safe on any
+// thread while nothing changes the map or the prompted values. THROWS RuntimeError(6) when a number does
+// not fit its field's type or the autonumber counter passes 32767.
 bool ParseRouteLine(const RouteLinePlan& plan, RouteLineState state, std::string_view line, RouteFields& out,
                     bool constantsHeld = false);
 
@@ -184,12 +185,7 @@ class clsExchange : public ExchangeSettings {
     std::optional<Values> ParseRoute(std::string_view line);
     Values ParseRouteFixed(std::string_view line);
     Values ParseRouteDelimited(std::string_view line);
-    // The same values by position, into `out` (its storage is reused from line to line); false (and
-    // `out` untouched) for a map type other than 1 and 2. Field names are not checked for duplicates.
-    // With `onlyText` (a field index) the other fields are left as they are: a pass that needs one
-    // value still reads every number, for the overflow errors they raise, and counts the autonumber.
-    // (A conversion reads its lines with a RouteLinePlan of its own, made once.)
-    bool ParseRouteFields(std::string_view line, RouteFields& out, int onlyText = -1);
+    // (A conversion reads its lines by position with ParseRouteLine and a RouteLinePlan made once.)
     // The ZAV schema version a program of version major.minor writes: 1.2 -> 1, 1.3 -> 2, 1.4 to 1.6
     // and 3.0 -> 3. Any other pair shows "Contact Support - ..." and gives 0.
     static std::int16_t LookupFileVersion(std::int16_t major, std::int16_t minor);

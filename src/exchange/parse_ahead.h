@@ -22,7 +22,7 @@ namespace zav {
 
 struct ParsedRouteLine {
     RouteFields fields;
-    std::string readTypeLetter;   // as ParseRouteFields leaves clsExchange::ReadTypeLetter
+    std::string readTypeLetter;   // the line's read-type letter, as ParseRouteLine leaves it
     std::int16_t autoNumber = 0;  // the autonumber counter after the line
     std::uintmax_t position = 0;  // bytes of the file read up to the line's end
     std::exception_ptr error;     // what parsing the line threw (no line follows it)

@@ -271,10 +271,6 @@ bool ParseRouteLine(const RouteLinePlan& plan, RouteLineState state, std::string
     }
 }
 
-bool clsExchange::ParseRouteFields(std::string_view line, RouteFields& out, int onlyText) {
-    return ParseRouteLine(RouteLinePlan(ExchMap, onlyText), {ReadTypeLetter, AutoNumber}, line, out);
-}
-
 Values clsExchange::ParseRouteFixed(std::string_view line) {
     RouteFields fields;
     FixedFields(RouteLinePlan(ExchMap), {ReadTypeLetter, AutoNumber}, line, fields);

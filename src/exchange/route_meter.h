@@ -18,7 +18,7 @@ namespace zav {
 class clsAdvanced;
 class clsZAV;
 
-// One parsed route line, a value per map field in map order (clsExchange::ParseRouteFields).
+// One parsed route line, a value per map field in map order (ParseRouteLine).
 using RouteFields = std::vector<Value>;
 
 // The texts of a meter record the index step takes, as the record holds them.
