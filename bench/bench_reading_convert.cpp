@@ -37,13 +37,14 @@ struct Fixture {
     zav::ScopedFrontend scoped{frontend};
     zav::RegistryStore store{(fs::create_directories(dir), dir / "registry.sqlite3")};
     zav::clsExchange ex{store};
+    zav::clsExchMap map;  // the upload map each run is given
 
     Fixture() {
         ex.HomeFolder = dir;
         ex.ReadingSource = "ReadingZAV.pdb";
         ex.ReadingDestination = "upload.txt";
         WriteReadings(dir / "ReadingZAV.pdb");
-        zav::clsExchMap& m = ex.ExchMap;
+        zav::clsExchMap& m = map;
         m.NewMap("Bench.zrm", zav::kMapReading);
         m.MapType(zav::kMapFixed);
         m.MapLength(120);
@@ -108,6 +109,7 @@ void ReadingConvertFixed(benchmark::State& state) {
     Fixture f;
     for (auto _ : state) {
         zav::ReadingConversion run{zav::kZAVCurrentVersion};
+        run.Map = f.map;
         benchmark::DoNotOptimize(f.ex.ConvertReadingFlat(run));
     }
     state.SetItemsProcessed(state.iterations() * kMeters);
@@ -119,6 +121,7 @@ void ReadingConvertFixed(benchmark::State& state) {
 void ReadingConvertIOFloor(benchmark::State& state) {
     Fixture f;
     zav::ReadingConversion run{zav::kZAVCurrentVersion};
+    run.Map = f.map;
     f.ex.ConvertReadingFlat(run);
     const std::string upload = zav::ReadFileBytes(f.dir / "upload.txt");
     for (auto _ : state) {

@@ -2,7 +2,6 @@
 // source, fixed-width and delimited (quoted).
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -15,26 +14,26 @@ constexpr int kMeters = 30000;
 constexpr int kWidth = 12;
 
 struct Fixture {
-    std::filesystem::path dir = std::filesystem::temp_directory_path() / "zav-bench-route-parse";
-    zav::RegistryStore store{(std::filesystem::create_directories(dir), dir / "registry.sqlite3")};
-    zav::clsExchange ex{store};
+    zav::clsExchMap map;
+    std::string readTypeLetter;  // what parsing a line leaves besides its fields
+    std::int16_t autoNumber = 0;
     std::string text;
 
     explicit Fixture(int type) {
-        ex.ExchMap.NewMap("Bench.zcm", zav::kMapRoute);
-        ex.ExchMap.MapType(type);
-        ex.ExchMap.MapDelimiter(",");
-        ex.ExchMap.MapQuote("\"");
-        for (int i = 1; i <= ex.ExchMap.FieldCount(); ++i) {
-            ex.ExchMap.MapOption(i, zav::kMapFromSource);
-            ex.ExchMap.DataPosition(i, static_cast<std::int16_t>(type == zav::kMapFixed ? (i - 1) * kWidth + 1 : i));
-            ex.ExchMap.DataWidth(i, kWidth);
+        map.NewMap("Bench.zcm", zav::kMapRoute);
+        map.MapType(type);
+        map.MapDelimiter(",");
+        map.MapQuote("\"");
+        for (int i = 1; i <= map.FieldCount(); ++i) {
+            map.MapOption(i, zav::kMapFromSource);
+            map.DataPosition(i, static_cast<std::int16_t>(type == zav::kMapFixed ? (i - 1) * kWidth + 1 : i));
+            map.DataWidth(i, kWidth);
         }
         for (int m = 0; m < kMeters; ++m) {
             std::string line;
-            for (int i = 1; i <= ex.ExchMap.FieldCount(); ++i) {
-                const std::string value = ex.ExchMap.DataType(i) == zav::kText ? "Name " + std::to_string(m)
-                                                                               : std::to_string((m * 7 + i) % 250);
+            for (int i = 1; i <= map.FieldCount(); ++i) {
+                const std::string value =
+                    map.DataType(i) == zav::kText ? "Name " + std::to_string(m) : std::to_string((m * 7 + i) % 250);
                 if (type == zav::kMapFixed)
                     line += (value + std::string(kWidth, ' ')).substr(0, kWidth);
                 else
@@ -51,7 +50,7 @@ void ParseRoute(benchmark::State& state, int type) {
         zav::LineSplitter lines(f.text);
         std::string_view line;
         std::size_t fields = 0;
-        while (lines.Next(line)) fields += f.ex.ParseRoute(line)->Count();
+        while (lines.Next(line)) fields += zav::ParseRoute(f.map, {f.readTypeLetter, f.autoNumber}, line)->Count();
         benchmark::DoNotOptimize(fields);
     }
     state.SetItemsProcessed(state.iterations() * kMeters);

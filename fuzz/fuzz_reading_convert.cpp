@@ -83,8 +83,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto version = zav::clsZAV::ReadFileVersion(s.dir / "readings.pdb");
     if (!version) return 0;
 
-    x.ExchMap = s.upload;
     zav::ReadingConversion run{*version};
+    run.Map = s.upload;
     try {
         (void)x.ConvertReadingFlat(run);
     } catch (const zav::RuntimeError&) {
@@ -98,7 +98,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::error_code ec;
         fs::remove(s.dir / "reread.pdb", ec);
     }
-    x.ExchMap = s.orphans;
+    run.Map = s.orphans;
     try {
         (void)x.ConvertOrphanFlat(run);
     } catch (const zav::RuntimeError&) {

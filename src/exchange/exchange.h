@@ -99,6 +99,15 @@ class RouteLinePlan {
 bool ParseRouteLine(const RouteLinePlan& plan, RouteLineState state, std::string_view line, RouteFields& out,
                     bool constantsHeld = false);
 
+// One route line parsed with `map` as a record: type 1 (fixed) or 2 (delimited); no record for any other
+// type. The record holds one typed value per map field, in map order, keyed by field name (a conversion
+// reads its lines by position with ParseRouteLine and a plan made once). THROWS RuntimeError: 457 when a
+// field name occurs twice in the map, 6 when a number does not fit its field's type or the autonumber
+// counter passes 32767.
+std::optional<Values> ParseRoute(const clsExchMap& map, RouteLineState state, std::string_view line);
+Values ParseRouteFixed(const clsExchMap& map, RouteLineState state, std::string_view line);
+Values ParseRouteDelimited(const clsExchMap& map, RouteLineState state, std::string_view line);
+
 // One route or re-read conversion's state, made by its driver and handed to the converter of the map's
 // type: the database being written, the positions of the map's fields, the conversion state, the index
 // builder and where the meters go. Released with the run (an unclosed database is dropped).
@@ -115,6 +124,11 @@ class RouteRun {
     std::int16_t IndexRecordCounter = 0;      // meter position handed to the index step
     ConversionState State;                    // routes, tags, counters and flags (route_state.h)
     std::unique_ptr<RouteFieldIndex> Fields;  // the map's fields, by clsExchange::ResolveRouteFields
+    clsExchMap Map;                           // the run's map, loaded by its driver
+    std::string ReadTypeLetter;               // the raw "ReadType" source text of the last parsed line, upper case
+    std::int16_t AutoNumber = 0;              // the autonumber counter; converters reset it before their main pass
+    // What parsing a line reads and changes besides its fields (ParseRouteLine).
+    RouteLineState LineState() { return {ReadTypeLetter, AutoNumber}; }
 
     // Where the meters go (meter_sink.h): appended to RouteZAV with their index step at once, or by the
     // worker of WithWriteBehind while one runs. Index records are written only when CreateIndexes is set.
@@ -135,11 +149,18 @@ class RouteRun {
 
 // One reading conversion's state, made by ConvertReading and handed to its converters: the readings
 // database's schema version, the database as the flat converter opened it (kept open for the re-read
-// step), and whether that converter's first meter record is still to come (its defaults are reported).
+// step), whether that converter's first meter record is still to come (its defaults are reported), and
+// the map in use.
 struct ReadingConversion {
+    explicit ReadingConversion(std::int32_t fileVersion = 0);
+    ~ReadingConversion();
+    ReadingConversion(const ReadingConversion&) = delete;
+    ReadingConversion& operator=(const ReadingConversion&) = delete;
+
     std::int32_t FileVersion = 0;
     std::unique_ptr<clsZAV> ReadingZAV;
     bool FirstRecord = false;
+    clsExchMap Map;  // the reading map, then the orphan map, as the run loads them
 };
 
 class clsExchange : public ExchangeSettings {
@@ -173,19 +194,6 @@ class clsExchange : public ExchangeSettings {
     // The program's folder: conversion maps are loaded from here.
     std::filesystem::path HomeFolder;
 
-    // Conversion state shared by the route parsers and the converters that use them.
-    clsExchMap ExchMap;           // the current map, loaded by the running conversion
-    std::string ReadTypeLetter;   // the raw "ReadType" source text of the last parsed line, upper case
-    std::int16_t AutoNumber = 0;  // the autonumber counter; converters reset it before their main pass
-
-    // Parses one route line with the current map: type 1 (fixed) or 2 (delimited); no record for any
-    // other type. The record holds one typed value per map field, in map order, keyed by field name.
-    // THROWS RuntimeError: 457 when a field name occurs twice in the map, 6 when a number does not fit
-    // its field's type or the autonumber counter passes 32767.
-    std::optional<Values> ParseRoute(std::string_view line);
-    Values ParseRouteFixed(std::string_view line);
-    Values ParseRouteDelimited(std::string_view line);
-    // (A conversion reads its lines by position with ParseRouteLine and a RouteLinePlan made once.)
     // The ZAV schema version a program of version major.minor writes: 1.2 -> 1, 1.3 -> 2, 1.4 to 1.6
     // and 3.0 -> 3. Any other pair shows "Contact Support - ..." and gives 0.
     static std::int16_t LookupFileVersion(std::int16_t major, std::int16_t minor);

@@ -15,7 +15,7 @@ bool clsExchange::ConvertOrphanFlat(const ReadingConversion& run) {
     clsZAV db;
     db.SetVersion(run.FileVersion);
     db.OpenZAV(SettingPath(ReadingSource));
-    RecordAssembler assembler(ExchMap);
+    RecordAssembler assembler(run.Map);
     while (db.ReadData()) {
         SetProgressButton(255, db.Position255());
         if (db.RecType() != kRecOrphan) continue;

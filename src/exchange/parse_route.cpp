@@ -75,12 +75,12 @@ std::string_view FixedColumn(std::string_view line, std::int16_t position, std::
 
 }  // namespace
 
-std::optional<Values> clsExchange::ParseRoute(std::string_view line) {
-    switch (ExchMap.MapType()) {
+std::optional<Values> ParseRoute(const clsExchMap& map, RouteLineState state, std::string_view line) {
+    switch (map.MapType()) {
         case kMapFixed:
-            return ParseRouteFixed(line);
+            return ParseRouteFixed(map, state, line);
         case kMapDelimited:
-            return ParseRouteDelimited(line);
+            return ParseRouteDelimited(map, state, line);
         default:
             return std::nullopt;
     }
@@ -271,16 +271,16 @@ bool ParseRouteLine(const RouteLinePlan& plan, RouteLineState state, std::string
     }
 }
 
-Values clsExchange::ParseRouteFixed(std::string_view line) {
+Values ParseRouteFixed(const clsExchMap& map, RouteLineState state, std::string_view line) {
     RouteFields fields;
-    FixedFields(RouteLinePlan(ExchMap), {ReadTypeLetter, AutoNumber}, line, fields);
-    return KeyedRecord(ExchMap, std::move(fields));
+    FixedFields(RouteLinePlan(map), state, line, fields);
+    return KeyedRecord(map, std::move(fields));
 }
 
-Values clsExchange::ParseRouteDelimited(std::string_view line) {
+Values ParseRouteDelimited(const clsExchMap& map, RouteLineState state, std::string_view line) {
     RouteFields fields;
-    DelimitedFields(RouteLinePlan(ExchMap), ExchMap, {ReadTypeLetter, AutoNumber}, line, fields);
-    return KeyedRecord(ExchMap, std::move(fields));
+    DelimitedFields(RouteLinePlan(map), map, state, line, fields);
+    return KeyedRecord(map, std::move(fields));
 }
 
 }  // namespace zav

@@ -17,6 +17,9 @@
 
 namespace zav {
 
+ReadingConversion::ReadingConversion(std::int32_t fileVersion) : FileVersion(fileVersion) {}
+ReadingConversion::~ReadingConversion() = default;
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -54,11 +57,11 @@ class ReadingRun {
           ladder_(ex,
                   {"Reading Source", ex.ReadingSource, "Reading Destination", ex.ReadingDestination,
                    "Reading Conversion Map", ex.ReadingMap, kMapReading},
-                  ex.ExchMap),
+                  state_.Map),
           orphanLadder_(ex,
                         {"Reading Source", ex.ReadingSource, "Orphan Destination", ex.OrphanDestination,
                          "Orphan Conversion Map", ex.OrphanMap, kMapOrphan},
-                        ex.ExchMap) {}
+                        state_.Map) {}
 
     // Every setting of the run, before anything is asked or written: the source, the upload file and
     // map named, the orphan file and its map and the re-read database when set up, none of the outputs
@@ -104,7 +107,7 @@ class ReadingRun {
     // The upload file by the map's type. True when it was written whole; the run goes on after a failure.
     bool WriteUpload() {
         AddLog(StartLine("Reading"));
-        switch (ex_.ExchMap.MapType()) {
+        switch (state_.Map.MapType()) {
             case kMapMVRS:
                 return RunConverter([&] { return ConvertReadingMVRS(ex_, state_.FileVersion); });
             case kMapE5000:
@@ -159,12 +162,12 @@ class ReadingRun {
 
   private:
     clsExchange& ex_;
-    RunLadder ladder_;
-    RunLadder orphanLadder_;
-    // The version, the readings database and the first-record flag; the database is released with the
-    // run, whatever happens. The flag is set only by the flat converter: after a host-format run the
-    // orphans warn nothing.
+    // The version, the readings database, the first-record flag and the map loaded; the database is
+    // released with the run, whatever happens. The flag is set only by the flat converter: after a
+    // host-format run the orphans warn nothing.
     ReadingConversion state_;
+    RunLadder ladder_;        // loads the reading map into state_.Map
+    RunLadder orphanLadder_;  // then the orphan map, in its place
 };
 
 void LogReadingClosingLines() {

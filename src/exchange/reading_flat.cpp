@@ -130,9 +130,9 @@ bool clsExchange::ConvertReadingFlat(ReadingConversion& run) {
     run.FirstRecord = true;
 
     clsZAV& db = *run.ReadingZAV;
-    const std::int32_t filter = ExchMap.MapFilter();
-    RecordAssembler assembler(ExchMap);
-    MeterTexts meter(db, ExchMap);
+    const std::int32_t filter = run.Map.MapFilter();
+    RecordAssembler assembler(run.Map);
+    MeterTexts meter(db, run.Map);
     std::string record;
     while (db.ReadData()) {
         SetProgressButton(255, db.Position255());

@@ -27,7 +27,7 @@ bool clsExchange::PrepareReRead(RouteRun& run) {
     RunLadder ladder(*this,
                      {"ReRead Source", ReReadSource, "ReRead Destination", ReReadDestination, "ReRead Conversion Map",
                       ReReadMap, kMapReRead},
-                     ExchMap);
+                     run.Map);
     // Re-read lists are flat files: a host-format map would parse no line at all.
     if (!ladder.SourceToMap(RunLadder::SameFileWords::kAreTheSameFile, RunLadder::MapCheck::kRefuseOthers))
         return false;
@@ -79,19 +79,19 @@ bool clsExchange::ConvertReReadList(RouteRun& run) {
     WriteRouteHeader(*run.RouteZAV, run.State.Routes.Count(), announced, ReReadSource, version, Now());
     WriteRouteRecords(*run.RouteZAV, run.State.Routes);
 
-    AutoNumber = 0;
+    run.AutoNumber = 0;
     const RouteFieldIndex& at = *run.Fields;
     MeterRecordWriter meters(run.RouteZAV->DB().Layout(), at, Advanced());
     RouteFields rec;
-    const RouteLinePlan plan(ExchMap);
+    const RouteLinePlan plan(run.Map);
     TextFileStream source(sourcePath);
     std::string_view line;  // in the stream's buffer, until the next line
     while (source.ReadLine(line)) {
         SetProgressButton(blocks, static_cast<long>(source.Position()) / kProgressBlock);
         ++run.State.InputLines;
-        ParseRouteLine(plan, {ReadTypeLetter, AutoNumber}, line, rec);
+        ParseRouteLine(plan, run.LineState(), line, rec);
         if (!ValidateRouteLine(run, rec)) return false;
-        run.RouteZAV->DB().WriteRaw(meters.Build(rec, route, ReadTypeOfLetter(ReadTypeLetter)));
+        run.RouteZAV->DB().WriteRaw(meters.Build(rec, route, ReadTypeOfLetter(run.ReadTypeLetter)));
         ++run.State.MetersWritten;
     }
 

@@ -47,10 +47,10 @@ bool clsExchange::PrepareRouteConversion(RouteRun& run) {
     RunLadder ladder(*this,
                      {"Route Source", RouteSource, "Route Destination", RouteDestination, "Route Conversion Map",
                       RouteMap, kMapRoute},
-                     ExchMap);
+                     run.Map);
     // Any other layout than the flat ones is left to the dispatch, which refuses an unknown one.
     if (!ladder.SourceToMap(RunLadder::SameFileWords::kAreTheSameFile, RunLadder::MapCheck::kFlatOnly)) return false;
-    if (ExchMap.MapType() == kMapMVRS && ExchMap.MapOptions(1) == "Y")
+    if (run.Map.MapType() == kMapMVRS && run.Map.MapOptions(1) == "Y")
         AddLog("Notice: Special radio processing option is enabled");
     run.RouteZAV = std::make_unique<clsZAV>();
     run.RouteZAV->SetVersion(LookupFileVersion(kVersionMajor, kVersionMinor));
@@ -63,7 +63,7 @@ bool clsExchange::PrepareRouteConversion(RouteRun& run) {
 }
 
 bool clsExchange::DispatchRouteConverter(RouteRun& run) {
-    switch (ExchMap.MapType()) {
+    switch (run.Map.MapType()) {
         case kMapMVRS:
             return ConvertRouteMVRS(*this, run);
         case kMapE5000:
@@ -72,7 +72,7 @@ bool clsExchange::DispatchRouteConverter(RouteRun& run) {
         case kMapDelimited:
             return ConvertRouteFlat(run);
         default:
-            AddLog(MapTypeRefusal(ExchMap, kMapRoute));
+            AddLog(MapTypeRefusal(run.Map, kMapRoute));
             return false;
     }
 }

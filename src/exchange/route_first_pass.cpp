@@ -78,7 +78,7 @@ bool HasAutonumber(const clsExchMap& map) {
 void clsExchange::CountRouteLines(RouteRun& run, const std::filesystem::path& sourcePath, std::int32_t& totalLines,
                                   std::int16_t& announcedMeters, long& blocks) {
     const int routeField = run.Fields->RouteNbr;
-    const RouteLinePlan plan(ExchMap, routeField);
+    const RouteLinePlan plan(run.Map, routeField);
     RouteFields rec;
     std::string scratch;
     const auto count = [&](std::string_view route) {
@@ -92,7 +92,7 @@ void clsExchange::CountRouteLines(RouteRun& run, const std::filesystem::path& so
     blocks = static_cast<long>((size + kProgressBlock - 1) / kProgressBlock);
     // The autonumber counts from the first line, so a map with one is read by this thread alone.
     const std::uintmax_t split =
-        size >= kSplitBytes && !HasAutonumber(ExchMap) ? LineStartAfter(sourcePath, size / 2, size) : 0;
+        size >= kSplitBytes && !HasAutonumber(run.Map) ? LineStartAfter(sourcePath, size / 2, size) : 0;
 
     SecondHalf second;
     // The worker is asked to stop and joined however this thread leaves.
@@ -106,7 +106,7 @@ void clsExchange::CountRouteLines(RouteRun& run, const std::filesystem::path& so
     while (source.ReadLine(line)) {
         SetProgressButton(3 * blocks, static_cast<long>(source.Position()) / kProgressBlock);
         ++run.State.InputLines;
-        ParseRouteLine(plan, {ReadTypeLetter, AutoNumber}, line, rec);
+        ParseRouteLine(plan, run.LineState(), line, rec);
         count(ValueTextView(rec[static_cast<std::size_t>(routeField)], scratch));
     }
     if (split == 0) return;

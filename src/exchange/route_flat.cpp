@@ -47,22 +47,22 @@ bool clsExchange::ConvertRouteFlat(RouteRun& run) {
                      LookupFileVersion(kVersionMajor, kVersionMinor), now);
     WriteRouteRecords(*run.RouteZAV, run.State.Routes);
 
-    AutoNumber = 0;
+    run.AutoNumber = 0;
     run.State.ValidationMessages = 0;
     MeterRecordWriter meters(run.RouteZAV->DB().Layout(), at, Advanced());
 
     // Second pass: validate and write every meter, and hand it to the index step. The lines are read,
     // parsed and their records built ahead of this loop, and the records appended and the index built
     // behind it, on threads of their own.
-    RouteParseAhead source(sourcePath, ExchMap, run.RouteZAV->DB().Layout(), at, Advanced(), run.State.Routes);
+    RouteParseAhead source(sourcePath, run.Map, run.RouteZAV->DB().Layout(), at, Advanced(), run.State.Routes);
     std::string routeText;  // a route number that is no text, as text
     return WithWriteBehind(run, [&] {
         while (ParsedRouteLine* parsed = source.Next()) {
             SetProgressButton(3 * blocks, blocks + static_cast<long>(parsed->position) / kProgressBlock);
             ++run.State.InputLines;
             parsed->Check();
-            ReadTypeLetter.swap(parsed->readTypeLetter);
-            AutoNumber = parsed->autoNumber;
+            run.ReadTypeLetter.swap(parsed->readTypeLetter);
+            run.AutoNumber = parsed->autoNumber;
             const RouteFields& rec = parsed->fields;
             if (!ValidateRouteLine(run, rec)) return false;
             // The index step takes the values as the record holds them.
@@ -72,7 +72,7 @@ bool clsExchange::ConvertRouteFlat(RouteRun& run) {
                                    run.IndexRecordCounter, std::nullopt);
             } else {
                 const std::int16_t ordinal = run.State.Routes.AddRoute(ValueTextView(rec[at.RouteNbr], routeText));
-                const std::string_view record = meters.Build(rec, ordinal, ReadTypeOfLetter(ReadTypeLetter));
+                const std::string_view record = meters.Build(rec, ordinal, ReadTypeOfLetter(run.ReadTypeLetter));
                 run.Meters().Meter(record, meters.Builder().IndexSpans(), meters.Builder().Layout(), ordinal,
                                    run.IndexRecordCounter, std::nullopt);
             }

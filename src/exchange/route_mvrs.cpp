@@ -287,7 +287,7 @@ class MVRSRouteConversion {
         if (!reader.OpenFile(source_)) return false;
         writer_.emplace(run_);
         host::Progress progress(765);
-        const bool specialRadio = ex_.ExchMap.MapOptions(1) == "Y";
+        const bool specialRadio = run_.Map.MapOptions(1) == "Y";
         while (clsRecType* rec = Next(reader)) {
             progress.Show(255 + reader.Position255());
             const std::string_view id = rec->RIValue;  // compared with literals inline

@@ -22,7 +22,7 @@ bool BlankValue(const Value& v) {
 }  // namespace
 
 void clsExchange::ResolveRouteFields(RouteRun& run) {
-    run.Fields = std::make_unique<RouteFieldIndex>(RouteFieldIndex::Resolve(ExchMap));
+    run.Fields = std::make_unique<RouteFieldIndex>(RouteFieldIndex::Resolve(run.Map));
 }
 
 std::int16_t clsExchange::ReportValidation(RouteRun& run, const std::string& message) {
@@ -51,14 +51,14 @@ bool clsExchange::DuplicateTag(RouteRun& run, std::string_view tag, std::string_
 std::int16_t clsExchange::ValidateRoute(RouteRun& run, const RouteFields& rec) {
     const RouteFieldIndex& at = *run.Fields;
     const auto line = [&run] { return std::to_string(run.State.InputLines); };
-    const bool nonRadio = NonRadioLetter(ReadTypeLetter);
+    const bool nonRadio = NonRadioLetter(run.ReadTypeLetter);
     std::int16_t result = 0;
     auto report = [&](const std::string& message) {
         const std::int16_t r = ReportValidation(run, message);
         if (r > result) result = r;
     };
 
-    const auto& fields = ExchMap.Fields();
+    const auto& fields = run.Map.Fields();
     for (const std::size_t i : at.Checked) {
         const MapField& f = fields[i];
         const Value& v = rec[i];

@@ -8,37 +8,46 @@
 #include "core/number.h"
 #include "exchange/exchange.h"
 #include "exchange/prompts.h"
-#include "support/temp_dir.h"
 
 namespace zav {
 namespace {
 
 class ParseRouteTest : public testing::Test {
   protected:
-    test::TempDir dir;
-    RegistryStore store{dir / "registry.sqlite3"};
-    clsExchange ex{store};
+    clsExchMap map;
+    std::string readTypeLetter;  // what parsing a line leaves: its read-type letter and the autonumber counter
+    std::int16_t autoNumber = 0;
+
+    std::optional<Values> ParseRoute(std::string_view line) {
+        return zav::ParseRoute(map, {readTypeLetter, autoNumber}, line);
+    }
+    Values ParseRouteFixed(std::string_view line) {
+        return zav::ParseRouteFixed(map, {readTypeLetter, autoNumber}, line);
+    }
+    Values ParseRouteDelimited(std::string_view line) {
+        return zav::ParseRouteDelimited(map, {readTypeLetter, autoNumber}, line);
+    }
 
     void SetUp() override {
-        ex.ExchMap.NewMap("T.zcm", kMapRoute);
+        map.NewMap("T.zcm", kMapRoute);
         Prompts().Clear();
     }
     void Source(const char* field, int position, int width = 0) {
-        ex.ExchMap.MapOption(field, kMapFromSource);
-        ex.ExchMap.DataPosition(field, static_cast<std::int16_t>(position));
-        ex.ExchMap.DataWidth(field, static_cast<std::int16_t>(width));
+        map.MapOption(field, kMapFromSource);
+        map.DataPosition(field, static_cast<std::int16_t>(position));
+        map.DataWidth(field, static_cast<std::int16_t>(width));
     }
     void Delimited(const char* delimiter, const char* quote) {
-        ex.ExchMap.MapType(kMapDelimited);
-        ex.ExchMap.MapDelimiter(delimiter);
-        ex.ExchMap.MapQuote(quote);
+        map.MapType(kMapDelimited);
+        map.MapDelimiter(delimiter);
+        map.MapQuote(quote);
     }
     // The three text fields RouteNbr, MeterType and ServiceAddress at columns 1 to 3.
     std::vector<std::string> Columns(const std::string& line) {
         Source("RouteNbr", 1);
         Source("MeterType", 2);
         Source("ServiceAddress", 3);
-        const Values rec = ex.ParseRouteDelimited(line);
+        const Values rec = ParseRouteDelimited(line);
         return {ValueText(rec.Item("RouteNbr")), ValueText(rec.Item("MeterType")),
                 ValueText(rec.Item("ServiceAddress"))};
     }
@@ -78,12 +87,12 @@ TEST_F(ParseRouteTest, APlanKeepingOneFieldReadsItAsTheWholeParse) {
     Source("RouteNbr", 2);
     Source("Digits", 4);
     Source("ReadType", 3);
-    ex.ExchMap.MapOption("UtilityCode", kAutonumber);
+    map.MapOption("UtilityCode", kAutonumber);
     int route = -1;
-    for (std::size_t i = 0; i < ex.ExchMap.Fields().size(); ++i)
-        if (ex.ExchMap.Fields()[i].FieldName == "RouteNbr") route = static_cast<int>(i);
+    for (std::size_t i = 0; i < map.Fields().size(); ++i)
+        if (map.Fields()[i].FieldName == "RouteNbr") route = static_cast<int>(i);
     ASSERT_GE(route, 0);
-    const RouteLinePlan whole(ex.ExchMap), first(ex.ExchMap, route);
+    const RouteLinePlan whole(map), first(map, route);
     EXPECT_EQ(first.MaxColumn(), 4);
     const char* lines[] = {
         "x,12,r,5", "x,\"1,2\",m,5,\"open", "x,\"a~b\",,7,\"\"\"", "x,\"\"\"q\"\"\",r", "x", ",,,,,,,",
@@ -115,7 +124,7 @@ TEST_F(ParseRouteTest, APlanKeepingOneFieldReadsItAsTheWholeParse) {
 // without the general number reader: every line must read as its column texts read one by one, overflow
 // errors included, with the whole parse and with a plan keeping one field.
 TEST_F(ParseRouteTest, FixedNumbersReadAsTheirColumnTextsRead) {
-    ex.ExchMap.MapType(kMapFixed);
+    map.MapType(kMapFixed);
     struct Column {
         const char* field;
         int position, width;
@@ -129,16 +138,16 @@ TEST_F(ParseRouteTest, FixedNumbersReadAsTheirColumnTextsRead) {
     };
     Source("RouteNbr", 1, 2);
     for (const Column& c : numbers) Source(c.field, c.position, c.width);
-    ex.ExchMap.MapOption("User1", kMapConstant);
-    ex.ExchMap.MapConstant("User1", "Speed");
-    const auto& fields = ex.ExchMap.Fields();
+    map.MapOption("User1", kMapConstant);
+    map.MapConstant("User1", "Speed");
+    const auto& fields = map.Fields();
     const auto indexOf = [&](std::string_view name) {
         for (std::size_t i = 0; i < fields.size(); ++i)
             if (fields[i].FieldName == name) return i;
         return fields.size();
     };
     const std::size_t route = indexOf("RouteNbr");
-    const RouteLinePlan whole(ex.ExchMap), first(ex.ExchMap, static_cast<int>(route));
+    const RouteLinePlan whole(map), first(map, static_cast<int>(route));
 
     // Column texts: plain ones, and the near misses the plain check must send to the general reader.
     const std::vector<std::string> pieces = {"",
@@ -234,12 +243,12 @@ TEST_F(ParseRouteTest, FixedNumbersReadAsTheirColumnTextsRead) {
 }
 
 TEST_F(ParseRouteTest, FixedColumnsAndTrimming) {
-    ex.ExchMap.MapType(kMapFixed);
+    map.MapType(kMapFixed);
     Source("RouteNbr", 3, 5);
     Source("MeterType", 9, 20);       // reaches past the end: the rest of the line
     Source("ServiceAddress", 40, 5);  // starts beyond the end: empty
     Source("LstReadingDate", 1, 4);   // dates keep leading spaces
-    const Values rec = *ex.ParseRoute("AB  xy   Z");
+    const Values rec = *ParseRoute("AB  xy   Z");
     EXPECT_EQ(ValueText(rec.Item("RouteNbr")), "xy");
     EXPECT_EQ(ValueText(rec.Item("MeterType")), "Z");
     EXPECT_EQ(ValueText(rec.Item("ServiceAddress")), "");
@@ -258,7 +267,7 @@ TEST_F(ParseRouteTest, ValuesAreTypedByDataType) {
     Source("PrvReading", 4);
     Source("MinReading", 5);
     Source("MaxReading", 7);  // the line has only 5 columns
-    const Values rec = ex.ParseRouteDelimited("1 234,2.5e3,12a5,abc,&H10");
+    const Values rec = ParseRouteDelimited("1 234,2.5e3,12a5,abc,&H10");
     EXPECT_EQ(std::get<std::int16_t>(rec.Item("Digits")), 1234);
     EXPECT_EQ(std::get<std::int32_t>(rec.Item("InitTamperCount")), 2500);
     EXPECT_EQ(std::get<double>(rec.Item("MeterTagNbr")), 12);
@@ -266,10 +275,10 @@ TEST_F(ParseRouteTest, ValuesAreTypedByDataType) {
     EXPECT_EQ(std::get<double>(rec.Item("MinReading")), 16);
     EXPECT_EQ(std::get<double>(rec.Item("MaxReading")), 0);
 
-    EXPECT_EQ(std::get<std::int16_t>(ex.ParseRouteDelimited("2.5").Item("Digits")), 2) << "halves to even";
+    EXPECT_EQ(std::get<std::int16_t>(ParseRouteDelimited("2.5").Item("Digits")), 2) << "halves to even";
     for (const char* line : {"32768", ",2147483648", "-32769"}) {
         try {
-            ex.ParseRouteDelimited(line);
+            ParseRouteDelimited(line);
             ADD_FAILURE() << line;
         } catch (const RuntimeError& e) {
             EXPECT_EQ(e.Number(), kErrOverflow) << line;
@@ -278,16 +287,16 @@ TEST_F(ParseRouteTest, ValuesAreTypedByDataType) {
 }
 
 TEST_F(ParseRouteTest, ConstantsPromptsAndUnmapped) {
-    ex.ExchMap.MapType(kMapFixed);
-    ex.ExchMap.MapOption("MeterType", kMapConstant);
-    ex.ExchMap.MapConstant("MeterType", "  W  ");
-    ex.ExchMap.MapOption("UtilityCode", kMapPrompt);
-    ex.ExchMap.MapOption("Message", kMapPrompt);
-    ex.ExchMap.MapOption("BillingName", kMapPrompt);
+    map.MapType(kMapFixed);
+    map.MapOption("MeterType", kMapConstant);
+    map.MapConstant("MeterType", "  W  ");
+    map.MapOption("UtilityCode", kMapPrompt);
+    map.MapOption("Message", kMapPrompt);
+    map.MapOption("BillingName", kMapPrompt);
     Prompts().Add("UtilityCode", "7");
     Prompts().Add("Message", "Dog in yard");
     Prompts().Add("billingname", "wrong case");  // prompt names compare exactly
-    const Values rec = ex.ParseRouteFixed("anything");
+    const Values rec = ParseRouteFixed("anything");
     EXPECT_EQ(ValueText(rec.Item("MeterType")), "W") << "text is trimmed in fixed files, constants too";
     EXPECT_EQ(std::get<std::int16_t>(rec.Item("UtilityCode")), 7);
     EXPECT_EQ(ValueText(rec.Item("Message")), "Dog in yard");
@@ -297,37 +306,37 @@ TEST_F(ParseRouteTest, ConstantsPromptsAndUnmapped) {
 TEST_F(ParseRouteTest, ReadTypeLetter) {
     Delimited(",", "");
     Source("ReadType", 2);
-    Values rec = ex.ParseRouteDelimited("1,r");
-    EXPECT_EQ(ex.ReadTypeLetter, "R");
+    Values rec = ParseRouteDelimited("1,r");
+    EXPECT_EQ(readTypeLetter, "R");
     EXPECT_EQ(std::get<std::int16_t>(rec.Item("ReadType")), 0);
-    ex.ParseRouteDelimited("1");
-    EXPECT_EQ(ex.ReadTypeLetter, "") << "cleared at every parse";
-    ex.ExchMap.MapOption("ReadType", kMapConstant);
-    ex.ExchMap.MapConstant("ReadType", "m");
-    ex.ParseRouteDelimited("1,r");
-    EXPECT_EQ(ex.ReadTypeLetter, "") << "only a ReadType mapped from the source sets it";
+    ParseRouteDelimited("1");
+    EXPECT_EQ(readTypeLetter, "") << "cleared at every parse";
+    map.MapOption("ReadType", kMapConstant);
+    map.MapConstant("ReadType", "m");
+    ParseRouteDelimited("1,r");
+    EXPECT_EQ(readTypeLetter, "") << "only a ReadType mapped from the source sets it";
 }
 
 TEST_F(ParseRouteTest, AutonumberCounter) {
     Delimited(",", "");
-    ex.ExchMap.MapOption("Sequence", kAutonumber);
-    ex.AutoNumber = 0;
-    EXPECT_EQ(std::get<double>(ex.ParseRouteDelimited("").Item("Sequence")), 1);
-    EXPECT_EQ(std::get<double>(ex.ParseRouteDelimited("").Item("Sequence")), 2);
-    ex.AutoNumber = 32766;
-    EXPECT_EQ(std::get<double>(ex.ParseRouteDelimited("").Item("Sequence")), 32767);
-    EXPECT_THROW(ex.ParseRouteDelimited(""), RuntimeError);
+    map.MapOption("Sequence", kAutonumber);
+    autoNumber = 0;
+    EXPECT_EQ(std::get<double>(ParseRouteDelimited("").Item("Sequence")), 1);
+    EXPECT_EQ(std::get<double>(ParseRouteDelimited("").Item("Sequence")), 2);
+    autoNumber = 32766;
+    EXPECT_EQ(std::get<double>(ParseRouteDelimited("").Item("Sequence")), 32767);
+    EXPECT_THROW(ParseRouteDelimited(""), RuntimeError);
 }
 
 TEST_F(ParseRouteTest, OtherMapTypesGiveNoRecordAndDuplicateFieldsFail) {
     for (int type : {0, 3, 4}) {
-        ex.ExchMap.MapType(type);
-        EXPECT_FALSE(ex.ParseRoute("x,y").has_value()) << type;
+        map.MapType(type);
+        EXPECT_FALSE(ParseRoute("x,y").has_value()) << type;
     }
-    ex.ExchMap.MapType(kMapDelimited);
-    ex.ExchMap.AddField(kText, "routenbr", false, 0, "");
+    map.MapType(kMapDelimited);
+    map.AddField(kText, "routenbr", false, 0, "");
     try {
-        ex.ParseRoute("x");
+        ParseRoute("x");
         FAIL() << "a field name twice in the map";
     } catch (const RuntimeError& e) {
         EXPECT_EQ(e.Number(), kErrDuplicateKey);
