@@ -11,6 +11,7 @@
 #include "core/errors.h"
 #include "core/frontend.h"
 #include "hostformats/date_serial.h"
+#include "support/error_of.h"
 #include "support/fake_frontend.h"
 
 namespace zav {
@@ -25,15 +26,7 @@ clsField Field(std::int16_t type, std::int16_t pos, std::int16_t len) {
     return f;
 }
 
-// The description of the RuntimeError `step` throws; "" when it throws none.
-std::string ErrorOf(const std::function<void()>& step) {
-    try {
-        step();
-    } catch (const RuntimeError& e) {
-        return e.Description();
-    }
-    return "";
-}
+using test::ErrorOf;
 
 std::string Inserted(std::int16_t type, std::int16_t len, const Value& value, bool* whole = nullptr) {
     std::string line;

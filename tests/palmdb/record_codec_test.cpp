@@ -10,6 +10,7 @@
 #include "core/errors.h"
 #include "core/frontend.h"
 #include "palmdb/palm_db.h"
+#include "support/error_of.h"
 #include "support/fake_frontend.h"
 
 namespace zav {
@@ -27,14 +28,7 @@ void DeclareExample(clsPalmDB& db) {
     db.AddField(kFieldText, "G", -1);
 }
 
-std::string ErrorOf(const std::function<void()>& step) {
-    try {
-        step();
-    } catch (const RuntimeError& e) {
-        return e.Description();
-    }
-    return "";
-}
+using test::ErrorOf;
 
 TEST(RecordCodec, ALayoutHandedOutNeverChanges) {
     clsPalmDB db;
